@@ -1,0 +1,98 @@
+// Window, menu and control designs as plain data, in the units they were designed in: twips, points, RGB.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace forms {
+
+// 1440 twips to the inch: 15 to the pixel at 96 DPI.
+using Twips = float;
+
+struct Rgb {
+    unsigned char red, green, blue;
+    bool operator==(const Rgb&) const = default;
+};
+
+struct Font {
+    std::u16string name;
+    float points;
+    bool bold;
+    bool italic;
+};
+
+// The pictures the program ships; each backend knows where it keeps them.
+enum class Picture {
+    None,
+    ProgramIcon,   // the program icon; on a window or picture control, its 32 x 32 image
+    AboutBackdrop, // the About window's 640 x 480 backdrop
+};
+
+enum class ControlKind {
+    TextBox,
+    Label,
+    Picture,
+    Line,
+    CommandButton,
+};
+
+enum class Alignment {
+    Left,
+    Right,
+    Center,
+};
+
+struct LineEnds {
+    Twips x1, y1, x2, y2;
+};
+
+struct ControlDesign {
+    std::string name;
+    ControlKind kind;
+    std::u16string text{}; // a text box's text, a label's or button's caption
+    Twips left = 0, top = 0, width = 0, height = 0;
+    LineEnds line{};                // where a line runs; lines only
+    std::optional<Rgb> foreColor{}; // none: the platform's default
+    std::optional<Font> font{};     // none: the window's font, or the platform's where the window has none
+    Alignment alignment = Alignment::Left;
+    bool transparent = false;        // a label drawing its text only; else it fills its box with the button face
+    int tabIndex = 0;                // order of focus among the controls that take it
+    Picture picture = Picture::None; // what a picture control shows
+    bool multiLine = false;          // text boxes: several lines,
+    bool scrollBars = false;         //   both scroll bars, lines never wrapped,
+    bool locked = false;             //   the user cannot change the text, but can move the caret and select
+};
+
+// A menu title or item; its caption marks the access key with '&', and "-" makes a separator.
+struct MenuDesign {
+    std::string name;
+    std::u16string caption;
+    std::vector<MenuDesign> items{};
+};
+
+enum class BorderStyle {
+    Sizable,         // a resizable frame with the usual title-bar buttons
+    FixedToolWindow, // not resizable, a slim title bar, not in the taskbar
+};
+
+struct WindowDesign {
+    std::string name;
+    std::u16string caption{};
+    BorderStyle border = BorderStyle::Sizable;
+    bool controlBox = true; // the control menu and the title bar's buttons
+    bool showInTaskbar = true;
+    Picture icon = Picture::None;
+    Picture picture = Picture::None; // background, drawn at the client area's top left at its own size
+    Twips clientWidth = 0, clientHeight = 0;
+    std::optional<Font> font{}; // none: the platform's default
+    std::vector<MenuDesign> menu{};
+    std::vector<ControlDesign> controls{}; // from the frontmost to the rearmost
+};
+
+// Look-ups by name; null where the design has no such control or menu item.
+const ControlDesign* findControl(const WindowDesign& design, std::string_view name);
+const MenuDesign* findMenuItem(const WindowDesign& design, std::string_view name);
+
+} // namespace forms

@@ -1,0 +1,123 @@
+// The forms core: window lifetime, event dispatch and property access, the same on every backend.
+#include "Forms.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace forms {
+namespace {
+
+[[noreturn]] void unknownName(std::string_view what, std::string_view name) {
+    throw std::logic_error(std::string(what) + " \"" + std::string(name) + "\" does not exist");
+}
+
+} // namespace
+
+void Control::setWidth(Twips width) { window_.setControlWidth(name_, std::max(width, Twips{0})); }
+
+void Control::setHeight(Twips height) { window_.setControlHeight(name_, std::max(height, Twips{0})); }
+
+Form::Form(Runtime& runtime, const WindowDesign& design)
+    : runtime_(runtime), design_(design), native_(runtime.platform().createWindow(design, *this)) {}
+
+Form::~Form() = default;
+
+Control Form::control(std::string_view name) const {
+    if (!findControl(design_, name)) unknownName("control", design_.name + "." + std::string(name));
+    return Control(*native_, name);
+}
+
+void Form::onKeyPress(std::string_view control, std::function<void(char16_t)> handler) {
+    if (!findControl(design_, control)) unknownName("control", control);
+    keyPress_.insert_or_assign(std::string(control), std::move(handler));
+}
+
+void Form::onClick(std::string_view item, std::function<void()> handler) {
+    if (!findControl(design_, item) && !findMenuItem(design_, item))
+        unknownName("control or menu item", item);
+    click_.insert_or_assign(std::string(item), std::move(handler));
+}
+
+void Form::raiseLoad() {
+    if (load_) runtime_.dispatch(load_);
+}
+
+void Form::raiseResize() {
+    if (resize_) runtime_.dispatch(resize_);
+}
+
+void Form::show() {
+    native_->show();
+    if (!shown_) {
+        shown_ = true;
+        raiseResize();
+    }
+}
+
+// Sizes change while the native window is being built, before it is ours to read: Resize starts with Show.
+void Form::resized() {
+    if (shown_) raiseResize();
+}
+
+void Form::keyPress(std::string_view control, char16_t code) {
+    if (auto handler = keyPress_.find(control); handler != keyPress_.end())
+        runtime_.dispatch([&] { handler->second(code); });
+}
+
+void Form::click(std::string_view item) {
+    if (auto handler = click_.find(item); handler != click_.end()) runtime_.dispatch(handler->second);
+}
+
+void Form::closeRequested() {
+    runtime_.dispatch([this] { runtime_.unload(design_.name); });
+}
+
+Runtime::~Runtime() = default;
+
+void Runtime::define(std::string name, Factory factory) {
+    factories_.insert_or_assign(std::move(name), std::move(factory));
+}
+
+Form& Runtime::form(std::string_view name) {
+    if (auto loaded = loaded_.find(name); loaded != loaded_.end()) return *loaded->second;
+    auto factory = factories_.find(name);
+    if (factory == factories_.end()) unknownName("window", name);
+    Form& form = *loaded_.emplace(std::string(name), factory->second(*this)).first->second;
+    form.raiseLoad();
+    return form;
+}
+
+bool Runtime::isLoaded(std::string_view name) const { return loaded_.find(name) != loaded_.end(); }
+
+void Runtime::show(std::string_view name) { form(name).show(); }
+
+void Runtime::unload(std::string_view name) {
+    auto loaded = loaded_.find(name);
+    if (loaded == loaded_.end()) return;
+    std::unique_ptr<Form> form = std::move(loaded->second);
+    loaded_.erase(loaded);
+    if (eventDepth_ > 0) unloadedDuringEvent_.push_back(std::move(form));
+    form.reset();
+    if (loaded_.empty()) platform_.quit();
+}
+
+void Runtime::start(std::string_view startupWindow) { show(startupWindow); }
+
+int Runtime::run(std::string_view startupWindow) {
+    start(startupWindow);
+    if (!loaded_.empty()) platform_.runLoop();
+    return 0;
+}
+
+void Runtime::dispatch(const std::function<void()>& handler) {
+    struct Depth {
+        Runtime& runtime;
+        explicit Depth(Runtime& r) : runtime(r) { ++runtime.eventDepth_; }
+        ~Depth() {
+            if (--runtime.eventDepth_ == 0) runtime.unloadedDuringEvent_.clear();
+        }
+    } depth(*this);
+    handler();
+}
+
+} // namespace forms

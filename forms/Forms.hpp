@@ -1,0 +1,118 @@
+// The forms core: loaded windows reached by name, their lifetime, event dispatch and property access.
+#pragma once
+
+#include "Design.hpp"
+#include "Platform.hpp"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace forms {
+
+class Runtime;
+
+// A control of a loaded window, reached by name.
+class Control {
+public:
+    Control(NativeWindow& window, std::string_view name) : window_(window), name_(name) {}
+
+    Twips width() const { return window_.controlWidth(name_); }
+    Twips height() const { return window_.controlHeight(name_); }
+    void setWidth(Twips width);   // a negative width becomes 0
+    void setHeight(Twips height); // a negative height becomes 0
+    std::u16string text() const { return window_.controlText(name_); }
+    void setText(const std::u16string& text) { window_.setControlText(name_, text); }
+
+private:
+    NativeWindow& window_;
+    std::string name_;
+};
+
+// One loaded window: its design, its native window and the handlers bound to its events.
+// A window class derives from it and binds its handlers in its constructor.
+class Form : private WindowEvents {
+public:
+    Form(Runtime& runtime, const WindowDesign& design);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    const WindowDesign& design() const { return design_; }
+    Runtime& forms() const { return runtime_; }
+
+    // The whole window with its frame, title bar and menu bar.
+    Twips width() const { return native_->outerWidth(); }
+    Twips height() const { return native_->outerHeight(); }
+    Control control(std::string_view name) const;
+
+protected:
+    void onLoad(std::function<void()> handler) { load_ = std::move(handler); }
+    void onResize(std::function<void()> handler) { resize_ = std::move(handler); }
+    void onKeyPress(std::string_view control, std::function<void(char16_t)> handler);
+    void onClick(std::string_view item, std::function<void()> handler);
+
+private:
+    friend class Runtime;
+    void raiseLoad();
+    void raiseResize();
+    void show();
+
+    void resized() override;
+    void keyPress(std::string_view control, char16_t code) override;
+    void click(std::string_view item) override;
+    void closeRequested() override;
+
+    Runtime& runtime_;
+    const WindowDesign& design_;
+    std::unique_ptr<NativeWindow> native_;
+    bool shown_ = false;
+    std::function<void()> load_, resize_;
+    std::map<std::string, std::function<void(char16_t)>, std::less<>> keyPress_;
+    std::map<std::string, std::function<void()>, std::less<>> click_;
+};
+
+// The program's windows: each name has at most one loaded instance, created on first use from its
+// factory and destroyed by unloading. The event loop ends once no window is loaded.
+class Runtime {
+public:
+    using Factory = std::function<std::unique_ptr<Form>(Runtime&)>;
+
+    explicit Runtime(Platform& platform) : platform_(platform) {}
+    ~Runtime();
+
+    void define(std::string name, Factory factory);
+
+    // The loaded instance of a window, loading it (and raising its Load) on first use.
+    Form& form(std::string_view name);
+    bool isLoaded(std::string_view name) const;
+    std::size_t loadedCount() const { return loaded_.size(); }
+
+    // Loads the window if needed and shows it modeless, without an owner; an open window comes forward.
+    void show(std::string_view name);
+    // Closes the window and destroys its instance; the next use builds it anew.
+    void unload(std::string_view name);
+
+    // Shows the startup window; run() then keeps the event loop going until no window is loaded.
+    void start(std::string_view startupWindow);
+    int run(std::string_view startupWindow);
+
+    Platform& platform() const { return platform_; }
+
+private:
+    friend class Form;
+    // Events nest (a handler's property change can raise Resize); an instance unloaded inside one is
+    // destroyed only when the outermost event returns, so no handler runs on a destroyed window.
+    void dispatch(const std::function<void()>& handler);
+
+    Platform& platform_;
+    std::map<std::string, Factory, std::less<>> factories_;
+    std::map<std::string, std::unique_ptr<Form>, std::less<>> loaded_;
+    std::vector<std::unique_ptr<Form>> unloadedDuringEvent_;
+    int eventDepth_ = 0;
+};
+
+} // namespace forms

@@ -1,0 +1,60 @@
+// The small interface a windowing backend implements: native windows built from designs, and an event loop.
+#pragma once
+
+#include "Design.hpp"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace forms {
+
+// What a native window reports to the forms core. After any of these calls the native window may already
+// have been destroyed (a handler may unload its window): the backend touches nothing of it afterwards.
+class WindowEvents {
+public:
+    virtual void resized() = 0;                                         // every change of the outer size
+    virtual void keyPress(std::string_view control, char16_t code) = 0; // before the control sees the key
+    virtual void click(std::string_view item) = 0;                      // a menu item or a push button
+    virtual void closeRequested() = 0; // the title bar's close, the control menu's Close
+
+protected:
+    ~WindowEvents() = default;
+};
+
+// One native window with its controls, built hidden from its design. Destroying it closes the window.
+// Sizes are twips at the screen's real DPI; controls are named as in the design.
+class NativeWindow {
+public:
+    virtual ~NativeWindow() = default;
+
+    // Shows the window; the first time centred on the screen, later it only comes to the front.
+    virtual void show() = 0;
+
+    // The whole window with its frame, title bar and menu bar.
+    virtual Twips outerWidth() const = 0;
+    virtual Twips outerHeight() const = 0;
+
+    virtual Twips controlWidth(std::string_view control) const = 0;
+    virtual Twips controlHeight(std::string_view control) const = 0;
+    virtual void setControlWidth(std::string_view control, Twips width) = 0;   // never negative
+    virtual void setControlHeight(std::string_view control, Twips height) = 0; // never negative
+
+    // Exactly what was last assigned, a lone CR included. Assigning leaves the caret at the end, in view.
+    virtual std::u16string controlText(std::string_view control) const = 0;
+    virtual void setControlText(std::string_view control, const std::u16string& text) = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Builds the window hidden; throws std::runtime_error naming what could not be built.
+    virtual std::unique_ptr<NativeWindow> createWindow(const WindowDesign& design, WindowEvents& events) = 0;
+
+    // Runs the event loop until quit() is called.
+    virtual void runLoop() = 0;
+    virtual void quit() = 0;
+};
+
+} // namespace forms

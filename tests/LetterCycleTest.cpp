@@ -1,0 +1,82 @@
+// The letter cycle: sequences of key codes in, text and cycle position out.
+#include "cycle/LetterCycle.hpp"
+#include "cycle/Module1.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class PlainText final : public letterCycle::TextAccess {
+public:
+    std::u16string text() const override { return text_; }
+    void setText(const std::u16string& text) override {
+        text_ = text;
+        ++replacements;
+    }
+    std::u16string text_;
+    int replacements = 0;
+};
+
+struct Case {
+    const char* name;
+    std::u16string keys; // one code a character
+    std::u16string text;
+    int position;
+};
+
+constexpr char16_t bs = 8, enter = 13;
+
+std::u16string typed(int count) { return std::u16string(count, u'q'); }
+
+const Case cases[] = {
+    {"eleven keys wrap once", typed(11), u"gromf! grom", 4},
+    {"fourteen keys make two rounds", typed(14), u"gromf! gromf! ", 0},
+    {"enter restarts the cycle", typed(3) + enter + u'x', u"gro\r\ng", 1},
+    {"backspace steps back", typed(5) + bs + u'x', u"gromf", 5},
+    {"backspace on empty text changes nothing", std::u16string{bs, bs}, u"", 0},
+    {"three keys, three backspaces", typed(3) + std::u16string(3, bs), u"", 0},
+    {"backspace splits a line break", std::u16string{enter, bs}, u"\r", 6},
+    {"a lone CR removed, then nothing", std::u16string{enter, bs, bs, bs, u'x'}, u"!", 6},
+    {"backspace after a whole round wraps back", typed(7) + bs, u"gromf!", 6},
+    {"control and odd codes are typing keys", std::u16string{9, 10, 27, 127, 1, 26, 0, 0xFFFF}, u"gromf! g",
+     1},
+    {"the typed character never shows", u"hello", u"gromf", 5},
+};
+
+class LetterCycle : public testing::TestWithParam<Case> {};
+
+TEST_P(LetterCycle, GivesTextAndPosition) {
+    const Case& c = GetParam();
+    Module1::intNextLetter = 3; // whatever came before, reset wins
+    letterCycle::reset();
+    PlainText text;
+    for (char16_t key : c.keys)
+        letterCycle::keyPress(key, text);
+    EXPECT_EQ(text.text_, c.text);
+    EXPECT_EQ(Module1::intNextLetter, c.position);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, LetterCycle, testing::ValuesIn(cases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
+
+TEST(LetterCycleText, EachKeyIsOneWholeReplacementAndEmptyBackspaceNone) {
+    letterCycle::reset();
+    PlainText text;
+    text.text_ = u"abc";
+    letterCycle::keyPress(u'x', text);
+    letterCycle::keyPress(enter, text);
+    letterCycle::keyPress(bs, text);
+    EXPECT_EQ(text.replacements, 3);
+    EXPECT_EQ(text.text_, u"abcg\r");
+    text.text_.clear();
+    letterCycle::keyPress(bs, text);
+    EXPECT_EQ(text.replacements, 3);
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+// A whole backend without a display: plain state for every window and control, and the same events a
+// real backend raises, so that tests can run the program as a user would and read its state back.
+#pragma once
+
+#include "forms/Platform.hpp"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace scripted {
+
+using forms::Twips;
+
+class ScriptedPlatform;
+
+class ScriptedWindow final : public forms::NativeWindow {
+public:
+    // Room taken by the frame, title bar and menu bar: 8 x 45 pixels for a sizable window with a menu.
+    static constexpr Twips frameAcross = 120, frameDown = 675;
+    // What a minimised window reports as its outer size (a slim title bar only).
+    static constexpr Twips minimisedWidth = 2400, minimisedHeight = 450;
+
+    ScriptedWindow(ScriptedPlatform& platform, const forms::WindowDesign& design,
+                   forms::WindowEvents& events);
+    ~ScriptedWindow() override;
+
+    // What the user does.
+    void type(std::u16string_view keys, std::string_view control = "Text1");
+    void clickMenu(std::string_view item) { events_.click(item); }
+    void clickButton(std::string_view button) { events_.click(button); }
+    void close() { events_.closeRequested(); }
+    void resizeOuter(Twips width, Twips height);
+    void minimise();
+    void maximise(Twips screenWidth, Twips screenHeight);
+    void restore();
+
+    // What the user sees.
+    const forms::WindowDesign& design() const { return design_; }
+    bool visible() const { return visible_; }
+    int timesShown() const { return timesShown_; }
+    struct ControlState {
+        Twips width, height;
+        std::u16string text;
+    };
+    const ControlState& state(std::string_view control) const;
+
+    // forms::NativeWindow
+    void show() override;
+    Twips outerWidth() const override { return outerWidth_; }
+    Twips outerHeight() const override { return outerHeight_; }
+    Twips controlWidth(std::string_view control) const override { return state(control).width; }
+    Twips controlHeight(std::string_view control) const override { return state(control).height; }
+    void setControlWidth(std::string_view control, Twips width) override;
+    void setControlHeight(std::string_view control, Twips height) override;
+    std::u16string controlText(std::string_view control) const override { return state(control).text; }
+    void setControlText(std::string_view control, const std::u16string& text) override;
+
+private:
+    ControlState& mutableState(std::string_view control);
+
+    ScriptedPlatform& platform_;
+    const forms::WindowDesign& design_;
+    forms::WindowEvents& events_;
+    std::map<std::string, ControlState, std::less<>> controls_;
+    Twips outerWidth_, outerHeight_;
+    Twips restoredWidth_ = 0, restoredHeight_ = 0;
+    bool visible_ = false;
+    int timesShown_ = 0;
+};
+
+class ScriptedPlatform final : public forms::Platform {
+public:
+    // The open window of that name, or null.
+    ScriptedWindow* window(std::string_view name) const;
+    std::size_t windowCount() const { return windows_.size(); }
+    bool quitRequested() const { return quitRequested_; }
+    // Every size any control was ever given, to check that none was negative.
+    const std::vector<Twips>& sizesGiven() const { return sizesGiven_; }
+
+    std::unique_ptr<forms::NativeWindow> createWindow(const forms::WindowDesign& design,
+                                                      forms::WindowEvents& events) override;
+    void runLoop() override {}
+    void quit() override { quitRequested_ = true; }
+
+private:
+    friend class ScriptedWindow;
+    std::vector<ScriptedWindow*> windows_;
+    std::vector<Twips> sizesGiven_;
+    bool quitRequested_ = false;
+};
+
+} // namespace scripted
