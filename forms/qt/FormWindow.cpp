@@ -1,0 +1,332 @@
+// Building a window from its design, painting its windowless controls, and forwarding its events.
+#include "FormWindow.hpp"
+
+#include "TextBox.hpp"
+#include "X11.hpp"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+
+namespace forms::qt {
+namespace {
+
+QString qstr(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+QColor colorOf(Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
+
+// The window's client area: it paints what the window draws itself, beneath the real controls.
+class ClientArea final : public QWidget {
+public:
+    ClientArea(QWidget* parent, std::function<void(QPainter&)> paint)
+        : QWidget(parent), paint_(std::move(paint)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        paint_(painter);
+    }
+
+private:
+    std::function<void(QPainter&)> paint_;
+};
+
+Qt::WindowFlags flagsOf(const WindowDesign& design) {
+    Qt::WindowFlags flags =
+        design.border == BorderStyle::FixedToolWindow || !design.showInTaskbar ? Qt::Tool : Qt::Window;
+    // Without a control box the title bar keeps its caption but loses its buttons and system menu.
+    if (!design.controlBox) flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    return flags;
+}
+
+Qt::Alignment alignmentOf(Alignment alignment) {
+    switch (alignment) {
+    case Alignment::Right:
+        return Qt::AlignRight;
+    case Alignment::Center:
+        return Qt::AlignHCenter;
+    case Alignment::Left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+// Verdana where it is installed; elsewhere a sans-serif of much the same width at the same size.
+QString familyFor(const std::u16string& name) {
+    const QString wanted = qstr(name);
+    if (QFontDatabase::hasFamily(wanted)) return wanted;
+    return QStringLiteral("DejaVu Sans");
+}
+
+} // namespace
+
+FormWindow::FormWindow(const WindowDesign& design, WindowEvents& events, const Pictures& pictures)
+    : QMainWindow(nullptr, flagsOf(design)), design_(design), events_(&events), pictures_(pictures),
+      scale_(Scale::of(QGuiApplication::primaryScreen())),
+      client_(new ClientArea(this, [this](QPainter& painter) { paintClient(painter); })) {
+    setObjectName(QString::fromStdString(design.name));
+    setWindowTitle(qstr(design.caption));
+    if (design.icon != Picture::None) setWindowIcon(pictures.icon(design.icon));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    client_->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client_);
+
+    if (!design.menu.empty()) buildMenu(menuBar(), design.menu);
+    buildControls();
+
+    const QSize client(scale_.pixels(design.clientWidth), scale_.pixels(design.clientHeight));
+    int menuHeight = 0;
+    if (!design.menu.empty()) {
+        menuHeight = menuBar()->heightForWidth(client.width());
+        if (menuHeight < 0) menuHeight = menuBar()->sizeHint().height();
+    }
+    const QSize outer(client.width(), client.height() + menuHeight);
+    if (design.border == BorderStyle::Sizable)
+        resize(outer);
+    else
+        setFixedSize(outer);
+}
+
+void FormWindow::buildMenu(QWidget* parent, const std::vector<MenuDesign>& items) {
+    auto* bar = qobject_cast<QMenuBar*>(parent);
+    auto* menu = qobject_cast<QMenu*>(parent);
+    for (const MenuDesign& item : items) {
+        if (item.caption == u"-") {
+            if (menu) menu->addSeparator()->setObjectName(QString::fromStdString(item.name));
+            continue;
+        }
+        if (!item.items.empty()) {
+            QMenu* submenu = bar ? bar->addMenu(qstr(item.caption)) : menu->addMenu(qstr(item.caption));
+            submenu->setObjectName(QString::fromStdString(item.name));
+            // A menu title's Click comes as it opens.
+            connect(submenu, &QMenu::aboutToShow, this, [this, name = item.name] { raiseClick(name); });
+            buildMenu(submenu, item.items);
+            continue;
+        }
+        QAction* action = bar ? bar->addAction(qstr(item.caption)) : menu->addAction(qstr(item.caption));
+        action->setObjectName(QString::fromStdString(item.name));
+        connect(action, &QAction::triggered, this, [this, name = item.name] { raiseClick(name); });
+    }
+}
+
+void FormWindow::buildControls() {
+    std::vector<std::pair<int, QWidget*>> tabOrder;
+    for (const ControlDesign& design : design_.controls) {
+        Control control{&design, nullptr, design.width, design.height, design.text};
+        switch (design.kind) {
+        case ControlKind::TextBox: {
+            if (!design.multiLine || !design.scrollBars || !design.locked)
+                throw std::runtime_error("text box " + design.name +
+                                         ": only locked multi-line boxes with both "
+                                         "scroll bars are built on this platform");
+            auto* box = new TextBox(
+                client_, [this, name = design.name](char16_t code) { return raiseKeyPress(name, code); });
+            box->setText(design.text);
+            control.widget = box;
+            break;
+        }
+        case ControlKind::CommandButton: {
+            auto* button = new QPushButton(qstr(design.text), client_);
+            // Enter and Space press the button that has the focus, as on Windows.
+            button->setAutoDefault(true);
+            button->setDefault(true);
+            connect(button, &QPushButton::clicked, this, [this, name = design.name] { raiseClick(name); });
+            control.widget = button;
+            break;
+        }
+        case ControlKind::Label:
+        case ControlKind::Picture:
+        case ControlKind::Line:
+            break;
+        }
+        if (control.widget) {
+            control.widget->setObjectName(QString::fromStdString(design.name));
+            control.widget->setGeometry(rectOf(control));
+            if (design.font || design_.font) control.widget->setFont(fontOf(design));
+            tabOrder.emplace_back(design.tabIndex, control.widget);
+        }
+        controls_.emplace(design.name, std::move(control));
+    }
+    std::stable_sort(tabOrder.begin(), tabOrder.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+    if (!tabOrder.empty()) firstFocus_ = tabOrder.front().second;
+}
+
+void FormWindow::detach() {
+    events_ = nullptr;
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
+
+void FormWindow::showForm() {
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), frameGeometry().size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+        if (!design_.showInTaskbar) skipTaskbar(*this);
+        // The control first in tab order has the focus from the moment the window appears.
+        if (firstFocus_) firstFocus_->setFocus(Qt::OtherFocusReason);
+        show();
+        return;
+    }
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+const FormWindow::Control& FormWindow::control(std::string_view name) const {
+    auto found = controls_.find(name);
+    if (found == controls_.end())
+        throw std::out_of_range(design_.name + " has no control " + std::string(name));
+    return found->second;
+}
+
+FormWindow::Control& FormWindow::control(std::string_view name) {
+    return const_cast<Control&>(std::as_const(*this).control(name));
+}
+
+Twips FormWindow::controlWidth(std::string_view name) const {
+    const Control& found = control(name);
+    return found.widget ? scale_.twips(found.widget->width()) : found.width;
+}
+
+Twips FormWindow::controlHeight(std::string_view name) const {
+    const Control& found = control(name);
+    return found.widget ? scale_.twips(found.widget->height()) : found.height;
+}
+
+void FormWindow::setControlWidth(std::string_view name, Twips width) {
+    Control& found = control(name);
+    found.width = width;
+    applySize(found);
+}
+
+void FormWindow::setControlHeight(std::string_view name, Twips height) {
+    Control& found = control(name);
+    found.height = height;
+    applySize(found);
+}
+
+void FormWindow::applySize(Control& control) {
+    if (control.widget)
+        control.widget->setGeometry(rectOf(control));
+    else
+        client_->update();
+}
+
+std::u16string FormWindow::controlText(std::string_view name) const {
+    const Control& found = control(name);
+    if (auto* box = qobject_cast<const TextBox*>(found.widget)) return box->text();
+    return found.text;
+}
+
+void FormWindow::setControlText(std::string_view name, const std::u16string& text) {
+    Control& found = control(name);
+    found.text = text;
+    if (auto* box = qobject_cast<TextBox*>(found.widget))
+        box->setText(text);
+    else if (auto* button = qobject_cast<QPushButton*>(found.widget))
+        button->setText(qstr(text));
+    else
+        client_->update();
+}
+
+QRect FormWindow::rectOf(const Control& control) const {
+    return scale_.pixels(control.design->left, control.design->top, control.width, control.height);
+}
+
+QFont FormWindow::fontOf(const ControlDesign& control) const {
+    const std::optional<Font>& design = control.font ? control.font : design_.font;
+    QFont font = QGuiApplication::font();
+    if (!design) return font;
+    font.setFamily(familyFor(design->name));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(design->points);
+    font.setWeight(design->bold ? QFont::Bold : QFont::Normal);
+    font.setItalic(design->italic);
+    return font;
+}
+
+void FormWindow::paintClient(QPainter& painter) const {
+    // The background picture at its own size, then the windowless controls from the rearmost forward.
+    if (const QPixmap& picture = pictures_.pixmap(design_.picture); !picture.isNull())
+        painter.drawPixmap(QPoint(0, 0), picture);
+    for (auto design = design_.controls.rbegin(); design != design_.controls.rend(); ++design) {
+        const Control& found = control(design->name);
+        if (!found.widget) paintControl(painter, found);
+    }
+}
+
+void FormWindow::paintControl(QPainter& painter, const Control& control) const {
+    const ControlDesign& design = *control.design;
+    const QRect rect = rectOf(control);
+    painter.save();
+    switch (design.kind) {
+    case ControlKind::Picture:
+        if (const QPixmap& picture = pictures_.pixmap(design.picture); !picture.isNull()) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawPixmap(rect, picture);
+        }
+        break;
+    case ControlKind::Label:
+        painter.setClipRect(rect);
+        if (!design.transparent) painter.fillRect(rect, palette().color(QPalette::Button));
+        painter.setFont(fontOf(design));
+        painter.setPen(design.foreColor ? colorOf(*design.foreColor) : palette().color(QPalette::WindowText));
+        painter.drawText(rect, int(alignmentOf(design.alignment) | Qt::AlignTop) | Qt::TextWordWrap,
+                         qstr(control.text));
+        break;
+    case ControlKind::Line:
+        painter.setPen(
+            QPen(design.foreColor ? colorOf(*design.foreColor) : palette().color(QPalette::WindowText), 0));
+        painter.drawLine(scale_.pixels(design.line.x1), scale_.pixels(design.line.y1),
+                         scale_.pixels(design.line.x2), scale_.pixels(design.line.y2));
+        break;
+    case ControlKind::TextBox:
+    case ControlKind::CommandButton:
+        break;
+    }
+    painter.restore();
+}
+
+bool FormWindow::raiseKeyPress(const std::string& control, char16_t code) {
+    if (!events_) return false;
+    events_->keyPress(control, code);
+    return true; // the window may be gone now; the next call finds events_ cleared
+}
+
+void FormWindow::raiseClick(const std::string& item) {
+    if (events_) events_->click(item);
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (events_) events_->resized();
+}
+
+void FormWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && events_) events_->resized();
+}
+
+// The core decides whether the window goes; Qt must not hide it on its own.
+void FormWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (events_) events_->closeRequested();
+}
+
+} // namespace forms::qt

@@ -1,0 +1,74 @@
+// A top-level Qt window built from a window design: its frame, menu bar and controls. Windowless controls
+// (labels, pictures, lines) are painted by the window itself; text boxes and buttons are real widgets.
+#pragma once
+
+#include "Pictures.hpp"
+#include "Scale.hpp"
+#include "forms/Platform.hpp"
+
+#include <QMainWindow>
+
+#include <map>
+#include <string>
+
+class QPainter;
+
+namespace forms::qt {
+
+class FormWindow final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Built hidden; throws std::runtime_error naming what cannot be built.
+    FormWindow(const WindowDesign& design, WindowEvents& events, const Pictures& pictures);
+
+    // The core's window is going: from now on nothing is reported, and signals go nowhere.
+    void detach();
+
+    void showForm();
+    Twips outerWidth() const { return scale_.twips(frameGeometry().width()); }
+    Twips outerHeight() const { return scale_.twips(frameGeometry().height()); }
+
+    Twips controlWidth(std::string_view name) const;
+    Twips controlHeight(std::string_view name) const;
+    void setControlWidth(std::string_view name, Twips width);
+    void setControlHeight(std::string_view name, Twips height);
+    std::u16string controlText(std::string_view name) const;
+    void setControlText(std::string_view name, const std::u16string& text);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Control {
+        const ControlDesign* design;
+        QWidget* widget; // null for a windowless control
+        Twips width, height;
+        std::u16string text;
+    };
+
+    void buildMenu(QWidget* parent, const std::vector<MenuDesign>& items);
+    void buildControls();
+    void paintClient(QPainter& painter) const;
+    void paintControl(QPainter& painter, const Control& control) const;
+    QFont fontOf(const ControlDesign& control) const;
+    QRect rectOf(const Control& control) const;
+    void applySize(Control& control);
+    const Control& control(std::string_view name) const;
+    Control& control(std::string_view name);
+    bool raiseKeyPress(const std::string& control, char16_t code);
+    void raiseClick(const std::string& item);
+
+    const WindowDesign& design_;
+    WindowEvents* events_;
+    const Pictures& pictures_;
+    const Scale scale_;
+    QWidget* client_;
+    QWidget* firstFocus_ = nullptr;
+    bool shownBefore_ = false;
+    std::map<std::string, Control, std::less<>> controls_;
+};
+
+} // namespace forms::qt

@@ -1,0 +1,77 @@
+// The Qt platform and its native windows, each a thin owner of one FormWindow.
+#include "QtPlatform.hpp"
+
+#include "FormWindow.hpp"
+#include "Pictures.hpp"
+
+#include <QApplication>
+#include <QPointer>
+
+#include <stdexcept>
+
+namespace forms::qt {
+namespace {
+
+class QtWindow final : public NativeWindow {
+public:
+    QtWindow(const WindowDesign& design, WindowEvents& events, const Pictures& pictures)
+        : window_(new FormWindow(design, events, pictures)) {}
+
+    // May run inside a signal or event of the window itself, so the widget goes only once control is
+    // back in the event loop; until then it is hidden and reports nothing.
+    ~QtWindow() override {
+        if (!window_) return;
+        window_->detach();
+        window_->hide();
+        window_->deleteLater();
+    }
+
+    void show() override { window_->showForm(); }
+    Twips outerWidth() const override { return window_->outerWidth(); }
+    Twips outerHeight() const override { return window_->outerHeight(); }
+    Twips controlWidth(std::string_view control) const override { return window_->controlWidth(control); }
+    Twips controlHeight(std::string_view control) const override { return window_->controlHeight(control); }
+    void setControlWidth(std::string_view control, Twips width) override {
+        window_->setControlWidth(control, width);
+    }
+    void setControlHeight(std::string_view control, Twips height) override {
+        window_->setControlHeight(control, height);
+    }
+    std::u16string controlText(std::string_view control) const override {
+        return window_->controlText(control);
+    }
+    void setControlText(std::string_view control, const std::u16string& text) override {
+        window_->setControlText(control, text);
+    }
+
+private:
+    QPointer<FormWindow> window_;
+};
+
+} // namespace
+
+QtPlatform::QtPlatform() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        throw std::runtime_error("the Qt platform needs a QApplication");
+    // The forms core ends the program when no window is loaded; a closed window alone must not.
+    QApplication::setQuitOnLastWindowClosed(false);
+    pictures_ = std::make_unique<Pictures>();
+}
+
+QtPlatform::~QtPlatform() = default;
+
+std::unique_ptr<NativeWindow> QtPlatform::createWindow(const WindowDesign& design, WindowEvents& events) {
+    return std::make_unique<QtWindow>(design, events, *pictures_);
+}
+
+void QtPlatform::runLoop() { QApplication::exec(); }
+
+// Not QCoreApplication::quit(): since Qt 6 that first asks every visible window to close and is refused
+// while one is shown, and the window just unloaded is still shown here, as the core destroys it only
+// once the event that unloaded it returns. exit() leaves the loop as soon as that event is done.
+void QtPlatform::quit() {
+    quitRequested_ = true;
+    QCoreApplication::exit(0);
+}
+
+} // namespace forms::qt

@@ -1,0 +1,31 @@
+// The Qt 6 Widgets platform: the program's windows as Qt windows, and Qt's event loop.
+// Free of Qt headers, so that the start routine and the tests need only the forms interface.
+#pragma once
+
+#include "forms/Platform.hpp"
+
+#include <memory>
+
+namespace forms::qt {
+
+class Pictures;
+
+class QtPlatform final : public Platform {
+public:
+    // Needs a QApplication; loads the shipped pictures and throws std::runtime_error naming one that fails.
+    QtPlatform();
+    ~QtPlatform() override;
+
+    std::unique_ptr<NativeWindow> createWindow(const WindowDesign& design, WindowEvents& events) override;
+    void runLoop() override;
+    void quit() override;
+
+    // Whether the core has ended the program (tests run without the event loop).
+    bool quitRequested() const { return quitRequested_; }
+
+private:
+    std::unique_ptr<Pictures> pictures_;
+    bool quitRequested_ = false;
+};
+
+} // namespace forms::qt

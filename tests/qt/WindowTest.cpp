@@ -1,0 +1,309 @@
+// The whole program on the Qt platform under the offscreen platform: typing, the resize rule, the menu,
+// the windows' lifetime, and how the About window draws its windowless controls.
+#include "forms/qt/QtPlatform.hpp"
+#include "forms/qt/Scale.hpp"
+#include "ui/FrmAbout.hpp"
+#include "ui/Program.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QList<QWidget*> visibleWindows(const QString& name) {
+    QList<QWidget*> found;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == name && top->isVisible()) found << top;
+    return found;
+}
+
+QWidget* visibleWindow(const QString& name) {
+    const QList<QWidget*> found = visibleWindows(name);
+    return found.size() == 1 ? found.front() : nullptr;
+}
+
+forms::qt::Scale scale() { return forms::qt::Scale::of(nullptr); }
+
+QRect rectOf(const forms::ControlDesign& control) {
+    return scale().pixels(control.left, control.top, control.width, control.height);
+}
+
+bool near(QRgb a, QRgb b, int tolerance) {
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+enum class Step {
+    None,
+    Larger,
+    Maximise,
+    MaximiseRestore,
+    Shrink
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Step)
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<forms::qt::QtPlatform> platform;
+    std::unique_ptr<forms::Runtime> runtime;
+
+    QWidget* pad() { return visibleWindow("frmPad"); }
+    QPlainTextEdit* text1() { return pad()->findChild<QPlainTextEdit*>("Text1"); }
+    void choose(const char* item) {
+        auto* action = pad()->findChild<QAction*>(item);
+        QVERIFY2(action, item);
+        action->trigger();
+    }
+
+private Q_SLOTS:
+    void init() {
+        platform = std::make_unique<forms::qt::QtPlatform>();
+        runtime = std::make_unique<forms::Runtime>(*platform);
+        ui::defineWindows(*runtime);
+        runtime->start(ui::startupWindow);
+        QVERIFY(pad());
+        QVERIFY(QTest::qWaitForWindowExposed(pad()));
+    }
+
+    void cleanup() {
+        runtime.reset();
+        platform.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void mainWindowIsBuiltFromItsDesign() {
+        QWidget* window = pad();
+        QCOMPARE(window->windowTitle(), QString("GromfPad"));
+        QVERIFY(!window->windowIcon().isNull());
+        auto* menu = window->findChild<QMenu*>("mnuFile");
+        QVERIFY(menu);
+        QCOMPARE(menu->title(), QString("&File"));
+        const QList<QAction*> items = menu->actions();
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items[0]->text(), QString("&About"));
+        QVERIFY(items[1]->isSeparator());
+        QCOMPARE(items[2]->text(), QString("E&xit"));
+        for (QAction* item : items)
+            QVERIFY2(item->shortcut().isEmpty(), qPrintable(item->text()));
+        QVERIFY(text1()->isReadOnly());
+        QCOMPARE(text1()->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(text1()->pos(), QPoint(0, 0));
+        QCOMPARE(QApplication::focusWidget(), text1());
+        // Centred on the screen when first shown, as far as the frame was known before showing.
+        const QPoint off = window->frameGeometry().center() - window->screen()->availableGeometry().center();
+        const QSize frame = window->frameGeometry().size() - window->size();
+        QVERIFY2(std::abs(off.x()) <= frame.width() / 2 + 1 && std::abs(off.y()) <= frame.height() / 2 + 1,
+                 qPrintable(QString("%1, %2 pixels off the centre").arg(off.x()).arg(off.y())));
+    }
+
+    void typingFollowsTheCycleAndInsertsNothing() {
+        QTest::keyClicks(text1(), "hello world!");
+        QTest::keyClick(text1(), Qt::Key_Return);
+        QTest::keyClicks(text1(), "xyz");
+        QTest::keyClick(text1(), Qt::Key_Backspace);
+        QTest::keyClick(text1(), Qt::Key_Delete);
+        QTest::keyClick(text1(), Qt::Key_Left);
+        const std::u16string text = runtime->form("frmPad").control("Text1").text();
+        QCOMPARE(QString::fromStdU16String(text), QString("gromf! gromf\r\ngr"));
+        QCOMPARE(text1()->toPlainText(), QString("gromf! gromf\ngr"));
+    }
+
+    void resizeRuleFollowsTheWindow_data() {
+        QTest::addColumn<Step>("step");
+        QTest::newRow("as first shown") << Step::None;
+        QTest::newRow("made larger") << Step::Larger;
+        QTest::newRow("maximised") << Step::Maximise;
+        QTest::newRow("maximised and restored") << Step::MaximiseRestore;
+        QTest::newRow("shrunk below the allowance") << Step::Shrink;
+    }
+
+    void resizeRuleFollowsTheWindow() {
+        QFETCH(Step, step);
+        QWidget* window = pad();
+        const QSize before = text1()->size();
+        switch (step) {
+        case Step::None:
+            break;
+        case Step::Larger:
+            window->resize(window->width() + 50, window->height() + 30);
+            QTRY_VERIFY(text1()->size() != before);
+            break;
+        case Step::Maximise:
+        case Step::MaximiseRestore:
+            window->showMaximized();
+            QTRY_VERIFY(window->isMaximized());
+            QTRY_VERIFY(text1()->width() > before.width());
+            if (step == Step::MaximiseRestore) {
+                window->showNormal();
+                QTRY_VERIFY(!window->isMaximized());
+                QTRY_COMPARE(text1()->size(), before);
+            }
+            break;
+        case Step::Shrink:
+            window->resize(1, 1);
+            QTRY_VERIFY(text1()->size() != before);
+            break;
+        }
+        const forms::Form& form = runtime->form("frmPad");
+        const QSize expected(scale().pixels(std::max(0.0f, form.width() - 120)),
+                             scale().pixels(std::max(0.0f, form.height() - 675)));
+        QCOMPARE(text1()->size(), expected);
+        QCOMPARE(form.width(), scale().twips(window->frameGeometry().width()));
+        QCOMPARE(text1()->pos(), QPoint(0, 0));
+    }
+
+    void aboutTwiceGivesOneWindow() {
+        choose("mnuFileAbout");
+        choose("mnuFileAbout");
+        QCOMPARE(visibleWindows("frmAbout").size(), 1);
+        QWidget* about = visibleWindow("frmAbout");
+        QCOMPARE(about->windowTitle(), QString("About GromfPad..."));
+        QVERIFY(about->windowFlags().testFlag(Qt::Tool));
+        QVERIFY(!about->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!about->windowFlags().testFlag(Qt::WindowSystemMenuHint));
+        QVERIFY(!about->parentWidget());
+        QCOMPARE(about->minimumSize(), about->maximumSize());
+        // Modeless: the main window still takes typing.
+        QTest::keyClicks(text1(), "ab");
+        QCOMPARE(text1()->toPlainText(), QString("gr"));
+    }
+
+    void okEndsTheProgramOnceTheMainWindowIsGone_data() {
+        QTest::addColumn<int>("key"); // 0: a mouse click
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("mouse") << 0;
+    }
+
+    void okEndsTheProgramOnceTheMainWindowIsGone() {
+        QFETCH(int, key);
+        choose("mnuFileAbout");
+        choose("mnuFileExit");
+        QVERIFY(!runtime->isLoaded("frmPad"));
+        QVERIFY(!pad());
+        QVERIFY2(!platform->quitRequested(), "the program ended with the About window still open");
+        QWidget* about = visibleWindow("frmAbout");
+        QVERIFY(about);
+        auto* ok = about->findChild<QPushButton*>("Command1");
+        QCOMPARE(about->focusWidget(), ok);
+        QCOMPARE(ok->text(), QString("&OK"));
+        if (key)
+            QTest::keyClick(ok, Qt::Key(key));
+        else
+            QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY(!visibleWindow("frmAbout"));
+        QCOMPARE(runtime->loadedCount(), std::size_t{0});
+        QVERIFY(platform->quitRequested());
+    }
+
+    // Qt's event loop itself must end, not only the core's wish: a refused quit would leave a process
+    // running without a window.
+    void okEndsTheEventLoop() {
+        choose("mnuFileAbout");
+        choose("mnuFileExit");
+        auto* ok = visibleWindow("frmAbout")->findChild<QPushButton*>("Command1");
+        QTimer::singleShot(0, ok, [ok] { QTest::keyClick(ok, Qt::Key_Return); });
+        bool hung = false;
+        QTimer::singleShot(10000, [&hung] {
+            hung = true;
+            QCoreApplication::exit(1);
+        });
+        platform->runLoop();
+        QVERIFY2(!hung, "the event loop went on after the last window was unloaded");
+        QCOMPARE(runtime->loadedCount(), std::size_t{0});
+    }
+
+    void exitAloneEndsTheProgram() {
+        QTest::keyClicks(text1(), "some text");
+        choose("mnuFileExit");
+        QCOMPARE(runtime->loadedCount(), std::size_t{0});
+        QVERIFY(platform->quitRequested());
+    }
+
+    void closeButtonUnloadsTheMainWindow() {
+        pad()->close();
+        QVERIFY(!runtime->isLoaded("frmPad"));
+        QVERIFY(!pad());
+        QVERIFY(platform->quitRequested());
+    }
+
+    void accessKeysOpenTheMenu() {
+        QTest::keyClick(pad(), Qt::Key_F, Qt::AltModifier);
+        auto* menu = pad()->findChild<QMenu*>("mnuFile");
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_A);
+        QTRY_VERIFY(visibleWindow("frmAbout"));
+    }
+
+    void aboutDrawsTransparentLabelsOverTheBackdrop() {
+        choose("mnuFileAbout");
+        QWidget* about = visibleWindow("frmAbout");
+        QVERIFY(QTest::qWaitForWindowExposed(about));
+        QWidget* client = about->findChild<QWidget*>("client");
+        const QImage shown = client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), about->size());
+
+        const forms::WindowDesign& design = ui::FrmAbout::design;
+        const QRect backdropRect = rectOf(*forms::findControl(design, "Image1"));
+        const QImage backdrop =
+            QImage(":/pictures/backdrop/backdrop.jpg")
+                .scaled(backdropRect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_RGB32);
+
+        // A transparent label: the backdrop shows between its glyphs, and the glyphs are white.
+        const QRect label = rectOf(*forms::findControl(design, "Label5"));
+        int backdropSeen = 0, whiteGlyphs = 0;
+        for (int y = label.top(); y <= label.bottom(); ++y)
+            for (int x = label.left(); x <= label.right(); ++x) {
+                const QRgb pixel = shown.pixel(x, y);
+                const QRgb behind = backdrop.pixel(x - backdropRect.x(), y - backdropRect.y());
+                if (near(pixel, behind, 3))
+                    ++backdropSeen;
+                else if (near(pixel, qRgb(255, 255, 255), 8))
+                    ++whiteGlyphs;
+            }
+        const int area = label.width() * label.height();
+        QVERIFY2(backdropSeen > area / 2,
+                 qPrintable(QString("backdrop in %1 of %2 pixels").arg(backdropSeen).arg(area)));
+        QVERIFY2(whiteGlyphs > 10, qPrintable(QString("%1 white glyph pixels").arg(whiteGlyphs)));
+
+        // The opaque licence strip hides the backdrop behind the button face.
+        const QRect strip = rectOf(*forms::findControl(design, "Label3")).intersected(shown.rect());
+        const QRgb face = about->palette().color(QPalette::Button).rgb();
+        int faceSeen = 0;
+        for (int x = strip.left(); x <= strip.right(); ++x)
+            faceSeen += near(shown.pixel(x, strip.bottom()), face, 0);
+        QCOMPARE(faceSeen, strip.width());
+
+        // The icon is drawn at its place, over the backdrop.
+        const QRect icon = rectOf(*forms::findControl(design, "Image2"));
+        const QImage iconImage =
+            QImage(":/pictures/icon/gromfpad-32.png").convertToFormat(QImage::Format_ARGB32);
+        int iconSeen = 0, opaque = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                if (qAlpha(iconImage.pixel(x, y)) == 255) {
+                    ++opaque;
+                    iconSeen += near(shown.pixel(icon.x() + x, icon.y() + y), iconImage.pixel(x, y), 3);
+                }
+        QCOMPARE(iconSeen, opaque);
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "WindowTest.moc"
