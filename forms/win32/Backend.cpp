@@ -1,0 +1,92 @@
+// The backend's shared state: set up once for the process, before the first window.
+#include "Backend.hpp"
+
+#include "Win32Window.hpp"
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace forms::win32 {
+namespace {
+
+int screenDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+    if (screen) ReleaseDC(nullptr, screen);
+    if (dpi <= 0) throw std::runtime_error("cannot read the screen's DPI");
+    return dpi;
+}
+
+HFONT createMessageFont() {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    HFONT font = nullptr;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        font = CreateFontIndirectW(&metrics.lfMessageFont);
+    if (!font) throw std::runtime_error("cannot create the system's message font");
+    return font;
+}
+
+void registerWindowClass(HINSTANCE instance) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    // Redrawn whole on every size change: the background picture and windowless controls hang off the
+    // top left, but a window may paint more than it shows.
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = Win32Window::windowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
+    windowClass.lpszClassName = Backend::windowClass;
+    if (!RegisterClassExW(&windowClass)) throw std::runtime_error("cannot register the window class");
+}
+
+} // namespace
+
+// The OLE picture loader decodes JPEG through COM objects, so the one UI thread is a COM apartment.
+Backend::ComApartment::ComApartment() {
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+        throw std::runtime_error("cannot initialise COM for the picture loader");
+}
+
+Backend::ComApartment::~ComApartment() { CoUninitialize(); }
+
+Backend::Backend() : instance_(GetModuleHandleW(nullptr)), scale_(screenDpi()) {
+    // Loads comctl32 so that the version 6 BUTTON and EDIT classes of the manifest are registered.
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    if (!InitCommonControlsEx(&controls)) throw std::runtime_error("cannot initialise the common controls");
+    registerWindowClass(instance_);
+    pictures_ = std::make_unique<Pictures>(instance_);
+    defaultFont_ = createMessageFont();
+}
+
+Backend::~Backend() {
+    pictures_.reset();
+    if (defaultFont_) DeleteObject(defaultFont_);
+    UnregisterClassW(windowClass, instance_);
+}
+
+void Backend::takeDialogKeys(HWND window) { dialogWindows_.push_back(window); }
+
+void Backend::releaseDialogKeys(HWND window) { std::erase(dialogWindows_, window); }
+
+bool Backend::handleDialogKey(MSG& message) {
+    if (!message.hwnd) return false;
+    HWND root = GetAncestor(message.hwnd, GA_ROOT);
+    if (std::find(dialogWindows_.begin(), dialogWindows_.end(), root) == dialogWindows_.end()) return false;
+    return IsDialogMessageW(root, &message);
+}
+
+void Backend::fail(std::exception_ptr fault) {
+    if (!fault_) fault_ = std::move(fault);
+    PostQuitMessage(1);
+}
+
+void Backend::rethrowFailure() {
+    if (fault_) std::rethrow_exception(std::exchange(fault_, nullptr));
+}
+
+} // namespace forms::win32

@@ -1,0 +1,55 @@
+// What every window of the Win32 backend shares: the module, the DPI scale, the pictures, the default
+// control font, the window class, the windows that take dialog keys, and an exception met in a window
+// procedure (it cannot travel through the system's frames, so it waits here for the event loop).
+#pragma once
+
+#include "Pictures.hpp"
+#include "Scale.hpp"
+#include "Windows.hpp"
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+namespace forms::win32 {
+
+class Backend {
+public:
+    Backend();
+    ~Backend();
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+
+    static constexpr const wchar_t* windowClass = L"GromfPadForm";
+
+    HINSTANCE instance() const { return instance_; }
+    const Scale& scale() const { return scale_; }
+    Pictures& pictures() { return *pictures_; }
+    // The system's message font, for controls where neither they nor their window name a font.
+    HFONT defaultFont() const { return defaultFont_; }
+
+    // Windows without a text box get dialog keys: Tab between their buttons, Enter and Space press the
+    // default one, access keys press theirs. A window with a text box leaves every key to the text box.
+    void takeDialogKeys(HWND window);
+    void releaseDialogKeys(HWND window);
+    // True where the message was a dialog key of such a window and has been handled.
+    bool handleDialogKey(MSG& message);
+
+    void fail(std::exception_ptr fault);
+    bool failed() const { return static_cast<bool>(fault_); }
+    void rethrowFailure();
+
+private:
+    struct ComApartment {
+        ComApartment();
+        ~ComApartment();
+    } com_;
+    HINSTANCE instance_;
+    Scale scale_;
+    std::unique_ptr<Pictures> pictures_;
+    HFONT defaultFont_ = nullptr;
+    std::vector<HWND> dialogWindows_;
+    std::exception_ptr fault_;
+};
+
+} // namespace forms::win32

@@ -1,0 +1,152 @@
+// Native child windows for text boxes and buttons, and the painting of labels, lines and pictures.
+#include "Controls.hpp"
+
+#include <algorithm>
+
+namespace forms::win32 {
+namespace {
+
+COLORREF colour(const std::optional<Rgb>& rgb, int systemColour) {
+    return rgb ? RGB(rgb->red, rgb->green, rgb->blue) : GetSysColor(systemColour);
+}
+
+UINT textAlignment(Alignment alignment) {
+    switch (alignment) {
+    case Alignment::Right:
+        return DT_RIGHT;
+    case Alignment::Center:
+        return DT_CENTER;
+    case Alignment::Left:
+        break;
+    }
+    return DT_LEFT;
+}
+
+void paintLabel(HDC dc, const ControlState& label, const RECT& box) {
+    if (!label.design->transparent) FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colour(label.design->foreColor, COLOR_BTNTEXT));
+    HGDIOBJ previous = SelectObject(dc, label.font);
+    RECT textBox = box;
+    // A label breaks its caption at words to fit its width, clipped to its box; '&' marks an access key.
+    DrawTextW(dc, wide(label.text), -1, &textBox, DT_WORDBREAK | textAlignment(label.design->alignment));
+    SelectObject(dc, previous);
+}
+
+void paintLine(HDC dc, const ControlState& line, const Scale& scale) {
+    // One pixel wide at every DPI, as a line's width is counted in pixels.
+    HPEN pen = CreatePen(PS_SOLID, 1, colour(line.design->foreColor, COLOR_WINDOWTEXT));
+    HGDIOBJ previous = SelectObject(dc, pen);
+    const LineEnds& ends = line.design->line;
+    MoveToEx(dc, scale.pixels(ends.x1), scale.pixels(ends.y1), nullptr);
+    LineTo(dc, scale.pixels(ends.x2), scale.pixels(ends.y2));
+    SelectObject(dc, previous);
+    DeleteObject(pen);
+}
+
+} // namespace
+
+bool isWindowless(ControlKind kind) {
+    return kind == ControlKind::Label || kind == ControlKind::Line || kind == ControlKind::Picture;
+}
+
+bool takesFocus(ControlKind kind) {
+    return kind == ControlKind::TextBox || kind == ControlKind::CommandButton;
+}
+
+RECT controlBox(const ControlState& control, const Scale& scale) {
+    const int left = scale.pixels(control.design->left), top = scale.pixels(control.design->top);
+    return {left, top, left + scale.pixels(control.width), top + scale.pixels(control.height)};
+}
+
+HWND createNativeControl(HWND parent, const ControlState& control, const Scale& scale, bool defaultButton) {
+    const ControlDesign& design = *control.design;
+    const RECT box = controlBox(control, scale);
+    const wchar_t* className = nullptr;
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+    DWORD exStyle = 0;
+    if (design.kind == ControlKind::TextBox) {
+        className = L"EDIT";
+        exStyle = WS_EX_CLIENTEDGE;
+        style |= ES_AUTOHSCROLL;
+        if (design.multiLine) style |= ES_MULTILINE | ES_AUTOVSCROLL;
+        if (design.scrollBars) style |= WS_HSCROLL | WS_VSCROLL;
+        // Read-only blocks the edit's own paths to its text (context menu, Shift+Insert, IME) while the
+        // caret, selection and copying still work; typed keys are routed to the program before this.
+        if (design.locked) style |= ES_READONLY;
+    } else {
+        className = L"BUTTON";
+        style |= defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    }
+    HWND hwnd = CreateWindowExW(
+        exStyle, className, wide(control.text), style, box.left, box.top, box.right - box.left,
+        box.bottom - box.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
+        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
+    if (!hwnd) return nullptr;
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(control.font), FALSE);
+    // The letter cycle appends to the end with EM_REPLACESEL, which stops silently at the default limit.
+    if (design.kind == ControlKind::TextBox) SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);
+    return hwnd;
+}
+
+void paintWindowless(HDC dc, const ControlState& control, const Scale& scale, Pictures& pictures) {
+    const RECT box = controlBox(control, scale);
+    switch (control.design->kind) {
+    case ControlKind::Label:
+        paintLabel(dc, control, box);
+        break;
+    case ControlKind::Line:
+        paintLine(dc, control, scale);
+        break;
+    case ControlKind::Picture:
+        paintPicture(dc, control.design->picture, box, pictures);
+        break;
+    case ControlKind::TextBox:
+    case ControlKind::CommandButton:
+        break;
+    }
+}
+
+RECT backgroundBox(Picture picture, const Scale& scale, Pictures& pictures) {
+    constexpr int twipsPerPixelAt96 = 15;
+    SIZE size{};
+    switch (picture) {
+    case Picture::ProgramIcon:
+        size = {32, 32};
+        break;
+    case Picture::AboutBackdrop:
+        size = pictures.backdropSize();
+        break;
+    case Picture::None:
+        break;
+    }
+    return {0, 0, scale.pixels(static_cast<Twips>(size.cx * twipsPerPixelAt96)),
+            scale.pixels(static_cast<Twips>(size.cy * twipsPerPixelAt96))};
+}
+
+void paintPicture(HDC dc, Picture picture, const RECT& box, Pictures& pictures) {
+    const int width = box.right - box.left, height = box.bottom - box.top;
+    if (width <= 0 || height <= 0) return;
+    switch (picture) {
+    case Picture::ProgramIcon:
+        DrawIconEx(dc, box.left, box.top, pictures.programIcon(std::min(width, height)), width, height, 0,
+                   nullptr, DI_NORMAL);
+        break;
+    case Picture::AboutBackdrop: {
+        HDC source = CreateCompatibleDC(dc);
+        HGDIOBJ previous = SelectObject(source, pictures.backdrop());
+        const SIZE size = pictures.backdropSize();
+        // HALFTONE keeps the scaled picture smooth at other DPIs; at 96 DPI it is copied pixel for pixel.
+        SetStretchBltMode(dc, HALFTONE);
+        SetBrushOrgEx(dc, 0, 0, nullptr);
+        StretchBlt(dc, box.left, box.top, width, height, source, 0, 0, size.cx, size.cy, SRCCOPY);
+        SelectObject(source, previous);
+        DeleteDC(source);
+        break;
+    }
+    case Picture::None:
+        break;
+    }
+}
+
+} // namespace forms::win32

@@ -1,0 +1,43 @@
+// A window's controls: text boxes and push buttons as native child windows, labels, lines and pictures
+// painted by their window ("windowless", as they have no window of their own).
+#pragma once
+
+#include "Pictures.hpp"
+#include "Scale.hpp"
+#include "Windows.hpp"
+
+#include "forms/Design.hpp"
+
+#include <string>
+
+namespace forms::win32 {
+
+struct ControlState {
+    const ControlDesign* design;
+    int id;               // the child window's identifier, also for a windowless control
+    HWND hwnd = nullptr;  // null for a windowless control
+    HFONT font = nullptr; // owned by the window
+    Twips width, height;  // as last given; left and top stay as designed
+    std::u16string text;  // exactly as last assigned: an EDIT would not give back a lone CR
+};
+
+bool isWindowless(ControlKind kind);
+bool takesFocus(ControlKind kind);
+
+// Creates a text box or push button as a child of parent; null where the system refused.
+// A default push button is drawn as the one Enter presses.
+HWND createNativeControl(HWND parent, const ControlState& control, const Scale& scale, bool defaultButton);
+
+// A control's box in client pixels.
+RECT controlBox(const ControlState& control, const Scale& scale);
+
+void paintWindowless(HDC dc, const ControlState& control, const Scale& scale, Pictures& pictures);
+
+// Where a window's background picture goes: the top left of the client area, at the picture's own size
+// (its pixels at 96 DPI, scaled to the desktop's DPI).
+RECT backgroundBox(Picture picture, const Scale& scale, Pictures& pictures);
+
+// A window's background picture (or a picture control's) stretched over a box.
+void paintPicture(HDC dc, Picture picture, const RECT& box, Pictures& pictures);
+
+} // namespace forms::win32

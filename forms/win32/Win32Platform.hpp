@@ -1,0 +1,33 @@
+// The Win32 backend: a forms::Platform whose windows are native Win32 windows (no <windows.h> here).
+#pragma once
+
+#include "forms/Platform.hpp"
+
+#include <memory>
+#include <string_view>
+
+namespace forms::win32 {
+
+class Backend;
+
+class Win32Platform final : public Platform {
+public:
+    // Prepares COM, the common controls, the window class and the pictures; throws std::runtime_error
+    // naming what could not be prepared.
+    Win32Platform();
+    ~Win32Platform() override;
+
+    std::unique_ptr<NativeWindow> createWindow(const WindowDesign& design, WindowEvents& events) override;
+
+    // Also ends, rethrowing it, when a window procedure met an exception (a window that could not be built).
+    void runLoop() override;
+    void quit() override;
+
+private:
+    std::unique_ptr<Backend> backend_;
+};
+
+// Tells the user in a message box why the program cannot go on, naming what failed.
+void showFatalError(std::string_view what);
+
+} // namespace forms::win32

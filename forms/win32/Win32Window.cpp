@@ -1,0 +1,415 @@
+// A program window as a native Win32 window: building it from its design, routing its messages into the
+// forms core's events, and its controls' properties.
+#include "Win32Window.hpp"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace forms::win32 {
+namespace {
+
+// Command identifiers: menu items from 100 on, controls from 1000 on (in their design's order).
+constexpr int firstMenuId = 100;
+constexpr int firstControlId = 1000;
+
+[[noreturn]] void cannotBuild(const std::string& what) { throw std::runtime_error("cannot create " + what); }
+
+DWORD windowStyle(const WindowDesign& design) {
+    // Children are left out of the window's own painting, so the text area does not flicker.
+    DWORD style = WS_CLIPCHILDREN;
+    if (design.border == BorderStyle::Sizable) {
+        style |= WS_OVERLAPPEDWINDOW;
+        if (!design.controlBox) style &= ~(WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+    } else {
+        style |= WS_POPUP | WS_CAPTION;
+        if (design.controlBox) style |= WS_SYSMENU;
+    }
+    return style;
+}
+
+DWORD windowExStyle(const WindowDesign& design) {
+    if (design.border != BorderStyle::FixedToolWindow) return 0;
+    // A tool window stays out of the taskbar unless it asks to be there.
+    return WS_EX_TOOLWINDOW | (design.showInTaskbar ? WS_EX_APPWINDOW : 0);
+}
+
+bool keyDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
+
+} // namespace
+
+Win32Window::Win32Window(Backend& backend, const WindowDesign& design, WindowEvents& events)
+    : backend_(backend), design_(design), events_(events) {
+    try {
+        const Scale& scale = backend.scale();
+        const DWORD style = windowStyle(design), exStyle = windowExStyle(design);
+        if (design.font) windowFont_ = createFont(*design.font, design.name);
+        HMENU menu = design.menu.empty() ? nullptr : buildMenu(design.menu, true);
+        RECT outer{0, 0, scale.pixels(design.clientWidth), scale.pixels(design.clientHeight)};
+        AdjustWindowRectEx(&outer, style, menu != nullptr, exStyle);
+        // No owner: a window of the program stays open when another one goes.
+        CreateWindowExW(exStyle, Backend::windowClass, wide(design.caption), style, CW_USEDEFAULT,
+                        CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, nullptr, menu,
+                        backend.instance(), this);
+        if (!hwnd_) {
+            if (menu) DestroyMenu(menu);
+            cannotBuild("the window " + design.name);
+        }
+        if (design.icon == Picture::ProgramIcon) {
+            Pictures& pictures = backend.pictures();
+            SendMessageW(hwnd_, WM_SETICON, ICON_BIG,
+                         reinterpret_cast<LPARAM>(pictures.programIcon(GetSystemMetrics(SM_CXICON))));
+            SendMessageW(hwnd_, WM_SETICON, ICON_SMALL,
+                         reinterpret_cast<LPARAM>(pictures.programIcon(GetSystemMetrics(SM_CXSMICON))));
+        }
+        buildControls();
+    } catch (...) {
+        release();
+        throw;
+    }
+    built_ = true;
+}
+
+Win32Window::~Win32Window() { release(); }
+
+void Win32Window::release() {
+    if (hwnd_) {
+        // Messages sent while the window goes (WM_DESTROY, focus changes) find no window object any more.
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        if (dialogKeys_) backend_.releaseDialogKeys(hwnd_);
+        DestroyWindow(std::exchange(hwnd_, nullptr));
+    }
+    for (HFONT font : fonts_)
+        DeleteObject(font);
+    fonts_.clear();
+}
+
+HFONT Win32Window::createFont(const Font& font, const std::string& forWhat) {
+    HFONT created =
+        CreateFontW(backend_.scale().fontHeight(font.points), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL,
+                    font.italic, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, wide(font.name));
+    if (!created) cannotBuild("the font of " + forWhat);
+    fonts_.push_back(created);
+    return created;
+}
+
+HMENU Win32Window::buildMenu(const std::vector<MenuDesign>& items, bool menuBar) {
+    HMENU menu = menuBar ? CreateMenu() : CreatePopupMenu();
+    if (!menu) cannotBuild("the menu of " + design_.name);
+    for (const MenuDesign& item : items) {
+        BOOL added = FALSE;
+        if (!item.items.empty()) {
+            HMENU popup = nullptr;
+            try {
+                popup = buildMenu(item.items, false);
+            } catch (...) {
+                DestroyMenu(menu);
+                throw;
+            }
+            added = AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup),
+                                wide(item.caption));
+            if (!added) DestroyMenu(popup);
+        } else if (item.caption == u"-") {
+            added = AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        } else {
+            const auto id = static_cast<UINT_PTR>(firstMenuId + menuItems_.size());
+            menuItems_.push_back(item.name);
+            added = AppendMenuW(menu, MF_STRING, id, wide(item.caption));
+        }
+        if (!added) {
+            DestroyMenu(menu);
+            cannotBuild("the menu item " + design_.name + "." + item.name);
+        }
+    }
+    return menu;
+}
+
+void Win32Window::buildControls() {
+    controls_.reserve(design_.controls.size());
+    const ControlState* firstFocus = nullptr;
+    for (const ControlDesign& design : design_.controls) {
+        HFONT font = design.font   ? createFont(*design.font, design_.name + "." + design.name)
+                     : windowFont_ ? windowFont_
+                                   : backend_.defaultFont();
+        const int id = firstControlId + static_cast<int>(controls_.size());
+        const ControlState& control = controls_.emplace_back(
+            ControlState{&design, id, nullptr, font, design.width, design.height, design.text});
+        if (takesFocus(design.kind) && (!firstFocus || design.tabIndex < firstFocus->design->tabIndex))
+            firstFocus = &control;
+    }
+    // Rearmost first, as each new child window goes in front of its elder siblings.
+    for (auto control = controls_.rbegin(); control != controls_.rend(); ++control) {
+        if (isWindowless(control->design->kind)) continue;
+        control->hwnd = createNativeControl(hwnd_, *control, backend_.scale(), &*control == firstFocus);
+        if (!control->hwnd) cannotBuild("the control " + design_.name + "." + control->design->name);
+        if (control->design->kind == ControlKind::TextBox)
+            SetWindowSubclass(control->hwnd, textBoxProc, static_cast<UINT_PTR>(&*control - controls_.data()),
+                              0);
+    }
+    focus_ = firstFocus ? firstFocus->hwnd : nullptr;
+    dialogKeys_ = std::none_of(controls_.begin(), controls_.end(),
+                               [](const ControlState& c) { return c.design->kind == ControlKind::TextBox; });
+    if (dialogKeys_) backend_.takeDialogKeys(hwnd_);
+}
+
+void Win32Window::show() {
+    if (shown_) {
+        if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+        SetForegroundWindow(hwnd_);
+        return;
+    }
+    shown_ = true;
+    RECT work{}, outer{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    GetWindowRect(hwnd_, &outer);
+    const int left = work.left + std::max(0L, ((work.right - work.left) - (outer.right - outer.left)) / 2);
+    const int top = work.top + std::max(0L, ((work.bottom - work.top) - (outer.bottom - outer.top)) / 2);
+    SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(hwnd_, SW_SHOWNORMAL);
+    UpdateWindow(hwnd_);
+}
+
+Twips Win32Window::outerWidth() const {
+    RECT outer{};
+    GetWindowRect(hwnd_, &outer);
+    return backend_.scale().twips(outer.right - outer.left);
+}
+
+Twips Win32Window::outerHeight() const {
+    RECT outer{};
+    GetWindowRect(hwnd_, &outer);
+    return backend_.scale().twips(outer.bottom - outer.top);
+}
+
+void Win32Window::setControlWidth(std::string_view control, Twips width) {
+    ControlState& changed = state(control);
+    changed.width = width;
+    placeControl(changed);
+}
+
+void Win32Window::setControlHeight(std::string_view control, Twips height) {
+    ControlState& changed = state(control);
+    changed.height = height;
+    placeControl(changed);
+}
+
+void Win32Window::placeControl(const ControlState& control) {
+    if (!control.hwnd) {
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        return;
+    }
+    const RECT box = controlBox(control, backend_.scale());
+    SetWindowPos(control.hwnd, nullptr, box.left, box.top, box.right - box.left, box.bottom - box.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::setControlText(std::string_view control, const std::u16string& text) {
+    ControlState& changed = state(control);
+    switch (changed.design->kind) {
+    case ControlKind::TextBox:
+        replaceText(changed, text);
+        break;
+    case ControlKind::CommandButton:
+        SetWindowTextW(changed.hwnd, wide(text));
+        break;
+    case ControlKind::Label:
+    case ControlKind::Line:
+    case ControlKind::Picture:
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        break;
+    }
+    changed.text = text;
+}
+
+// The program assigns the whole text on every key, but mostly it has grown or shrunk at the end: then
+// only the tail goes into the EDIT, whose cost for that does not grow with the text the way WM_SETTEXT's
+// does.
+void Win32Window::replaceText(ControlState& box, const std::u16string& text) {
+    const std::u16string& old = box.text;
+    // Positions count from the EDIT's own end, so they stay right even if it showed the text otherwise.
+    const auto shownLength = SendMessageW(box.hwnd, WM_GETTEXTLENGTH, 0, 0);
+    if (text.size() >= old.size() && text.compare(0, old.size(), old) == 0) {
+        if (text.size() > old.size()) {
+            const std::u16string tail = text.substr(old.size());
+            SendMessageW(box.hwnd, EM_SETSEL, shownLength, shownLength);
+            SendMessageW(box.hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide(tail)));
+        }
+    } else if (old.compare(0, text.size(), text) == 0) {
+        const auto removed = static_cast<LRESULT>(old.size() - text.size());
+        SendMessageW(box.hwnd, EM_SETSEL, std::max<LRESULT>(0, shownLength - removed), shownLength);
+        SendMessageW(box.hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+    } else {
+        SendMessageW(box.hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide(text)));
+    }
+    // The caret goes to the end and into view, so the text seems to be typed.
+    const auto end = SendMessageW(box.hwnd, WM_GETTEXTLENGTH, 0, 0);
+    SendMessageW(box.hwnd, EM_SETSEL, end, end);
+    SendMessageW(box.hwnd, EM_SCROLLCARET, 0, 0);
+}
+
+const ControlState& Win32Window::state(std::string_view control) const {
+    for (const ControlState& candidate : controls_)
+        if (candidate.design->name == control) return candidate;
+    throw std::logic_error("no control " + design_.name + "." + std::string(control));
+}
+
+ControlState& Win32Window::state(std::string_view control) {
+    return const_cast<ControlState&>(std::as_const(*this).state(control));
+}
+
+void Win32Window::paint() {
+    PAINTSTRUCT paint{};
+    HDC screen = BeginPaint(hwnd_, &paint);
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    if (client.right > 0 && client.bottom > 0) {
+        // Painted off screen first, rearmost first, then copied in one go: no flicker between the layers.
+        HDC canvas = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+        HGDIOBJ previous = SelectObject(canvas, bitmap);
+        FillRect(canvas, &client, GetSysColorBrush(COLOR_BTNFACE));
+        Pictures& pictures = backend_.pictures();
+        if (design_.picture != Picture::None)
+            paintPicture(canvas, design_.picture, backgroundBox(design_.picture, backend_.scale(), pictures),
+                         pictures);
+        for (auto control = controls_.rbegin(); control != controls_.rend(); ++control)
+            if (isWindowless(control->design->kind))
+                paintWindowless(canvas, *control, backend_.scale(), pictures);
+        BitBlt(screen, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right - paint.rcPaint.left,
+               paint.rcPaint.bottom - paint.rcPaint.top, canvas, paint.rcPaint.left, paint.rcPaint.top,
+               SRCCOPY);
+        SelectObject(canvas, previous);
+        DeleteObject(bitmap);
+        DeleteDC(canvas);
+    }
+    EndPaint(hwnd_, &paint);
+}
+
+Win32Window* Win32Window::of(HWND hwnd) {
+    return hwnd ? reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)) : nullptr;
+}
+
+// Exceptions stop here: they cannot unwind through the system's frames, so the event loop rethrows them.
+LRESULT CALLBACK Win32Window::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    Win32Window* self = of(hwnd);
+    if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
+    Backend& backend = self->backend_;
+    try {
+        return self->route(message, wParam, lParam);
+    } catch (...) {
+        backend.fail(std::current_exception());
+        return 0;
+    }
+}
+
+// After any event the window may be gone (a handler may unload it): each case returns straight after it.
+LRESULT Win32Window::route(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SIZE:
+        if (built_) events_.resized();
+        return 0;
+    case WM_CLOSE:
+        events_.closeRequested();
+        return 0;
+    case WM_COMMAND:
+        command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+        return 0;
+    case WM_ACTIVATE:
+        // The focused control is remembered when the window goes inactive and given back on WM_SETFOCUS.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focused = GetFocus();
+            if (focused && IsChild(hwnd_, focused)) focus_ = focused;
+        }
+        break;
+    case WM_SETFOCUS:
+        if (focus_) SetFocus(focus_);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // WM_PAINT covers every pixel
+    case WM_PAINT:
+        paint();
+        return 0;
+    case WM_CTLCOLORSTATIC:
+        // A read-only EDIT asks for a static's grey; a locked text box still looks like an editable one.
+        if (GetParent(reinterpret_cast<HWND>(lParam)) == hwnd_ &&
+            (GetWindowLongPtrW(reinterpret_cast<HWND>(lParam), GWL_STYLE) & ES_READONLY)) {
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        }
+        break;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+void Win32Window::command(WORD id, WORD notification, HWND from) {
+    if (!from) {
+        const std::size_t item = id - firstMenuId;
+        if (id >= firstMenuId && item < menuItems_.size()) events_.click(menuItems_[item]);
+        return;
+    }
+    const std::size_t index = id - firstControlId;
+    if (notification == BN_CLICKED && id >= firstControlId && index < controls_.size() &&
+        controls_[index].design->kind == ControlKind::CommandButton)
+        events_.click(controls_[index].design->name);
+}
+
+LRESULT CALLBACK Win32Window::textBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                                          UINT_PTR index, DWORD_PTR) {
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(box, textBoxProc, index);
+    Win32Window* self = of(GetParent(box));
+    if (!self || message == WM_NCDESTROY) return DefSubclassProc(box, message, wParam, lParam);
+    Backend& backend = self->backend_;
+    try {
+        return self->routeTextBox(box, self->controls_[index], message, wParam, lParam);
+    } catch (...) {
+        backend.fail(std::current_exception());
+        return 0;
+    }
+}
+
+// A text box raises KeyPress for every character before the EDIT sees it. A locked one then keeps the
+// character, and every other way the user could change the text, from the EDIT.
+LRESULT Win32Window::routeTextBox(HWND box, const ControlState& control, UINT message, WPARAM wParam,
+                                  LPARAM lParam) {
+    const bool locked = control.design->locked;
+    switch (message) {
+    case WM_CHAR:
+        events_.keyPress(control.design->name, static_cast<char16_t>(wParam));
+        if (locked || !IsWindow(box)) return 0;
+        break;
+    case WM_KEYDOWN:
+        if (locked && wParam == VK_DELETE) return 0; // Delete, and Shift+Delete (cut)
+        // The EDIT copies on Ctrl+C's character, which the program gets instead (and it moves the caret to
+        // the end, dropping the selection): copy on the key going down, as Ctrl+Insert does.
+        if (locked && wParam == 'C' && keyDown(VK_CONTROL) && !keyDown(VK_MENU))
+            SendMessageW(box, WM_COPY, 0, 0);
+        break;
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+        if (locked) return 0;
+        break;
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_COMPOSITION:
+    case WM_IME_ENDCOMPOSITION:
+    case WM_IME_CHAR:
+        // Not the EDIT's own composition, which writes into its text: the system's default turns the result
+        // into WM_CHAR, one per UTF-16 unit, and each of them is a key press above.
+        return DefWindowProcW(box, message, wParam, lParam);
+    }
+    return DefSubclassProc(box, message, wParam, lParam);
+}
+
+} // namespace forms::win32

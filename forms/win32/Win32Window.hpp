@@ -1,0 +1,70 @@
+// One window of the program as a native Win32 window: built from its design, it turns window messages
+// into the forms core's events and gives and takes its controls' properties.
+#pragma once
+
+#include "Backend.hpp"
+#include "Controls.hpp"
+#include "Windows.hpp"
+
+#include "forms/Platform.hpp"
+
+#include <string>
+#include <vector>
+
+namespace forms::win32 {
+
+class Win32Window final : public NativeWindow {
+public:
+    // Builds the window hidden; throws std::runtime_error naming what could not be built.
+    Win32Window(Backend& backend, const WindowDesign& design, WindowEvents& events);
+    ~Win32Window() override;
+    Win32Window(const Win32Window&) = delete;
+    Win32Window& operator=(const Win32Window&) = delete;
+
+    void show() override;
+    Twips outerWidth() const override;
+    Twips outerHeight() const override;
+    Twips controlWidth(std::string_view control) const override { return state(control).width; }
+    Twips controlHeight(std::string_view control) const override { return state(control).height; }
+    void setControlWidth(std::string_view control, Twips width) override;
+    void setControlHeight(std::string_view control, Twips height) override;
+    std::u16string controlText(std::string_view control) const override { return state(control).text; }
+    void setControlText(std::string_view control, const std::u16string& text) override;
+
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    static LRESULT CALLBACK textBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR index,
+                                        DWORD_PTR);
+    static Win32Window* of(HWND hwnd);
+
+    LRESULT route(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT routeTextBox(HWND box, const ControlState& control, UINT message, WPARAM wParam, LPARAM lParam);
+
+    void release();
+    HMENU buildMenu(const std::vector<MenuDesign>& items, bool menuBar);
+    HFONT createFont(const Font& font, const std::string& forWhat);
+    void buildControls();
+    void command(WORD id, WORD notification, HWND from);
+    void paint();
+    void placeControl(const ControlState& control);
+    void replaceText(ControlState& box, const std::u16string& text);
+
+    const ControlState& state(std::string_view control) const;
+    ControlState& state(std::string_view control);
+
+    Backend& backend_;
+    const WindowDesign& design_;
+    WindowEvents& events_;
+    HWND hwnd_ = nullptr;
+    std::vector<std::string> menuItems_; // menu command identifiers, from firstMenuId on
+    std::vector<ControlState> controls_; // as in the design, from the frontmost to the rearmost
+    std::vector<HFONT> fonts_;
+    HFONT windowFont_ = nullptr;
+    HWND focus_ = nullptr; // the control that gets the focus when the window becomes active
+    bool dialogKeys_ = false;
+    bool built_ = false; // events wait until the window is whole
+    bool shown_ = false;
+};
+
+} // namespace forms::win32

@@ -1,0 +1,495 @@
+// gromfpad-probe: reads the state of GromfPad's windows from outside, for the end-to-end tests.
+// Run in the same Wine prefix as the program; prints "key value" lines.
+//
+//   gromfpad-probe [--desktop NAME] COMMAND ARGS...
+//
+// --desktop joins the program's Wine virtual desktop (explorer /desktop=NAME), whose windows a process
+// started on the default desktop does not see.
+//
+//   windows                             every top-level window: handle, process, class, visibility, caption
+//   count CAPTION [N [MS]]              how many top-level windows have that caption (waits up to MS for N)
+//   window CAPTION                      its class, styles, outer and client sizes, position, state
+//   control CAPTION CLASS               its first child of that class: id, styles, box, text
+//   text CAPTION [EXPECTED [MS]]        the first EDIT child's text, escaped (waits up to MS for EXPECTED)
+//   focus                               the foreground window and the control with the keyboard focus
+//   alive EXE [0|1 [MS]]                whether a process of that file name runs (waits up to MS for it)
+//   version PATH                        the version record of a file
+//   icons PATH                          the images of a file's first icon group
+//   resize CAPTION WIDTH HEIGHT         gives the window that outer size in pixels
+//   show CAPTION maximize|minimize|restore
+//   activate CAPTION                    brings the window to the foreground
+//   clipboard [TEXT]                    puts TEXT on the clipboard, or prints what is on it
+//   screen                              the screen's DPI and the desktop's work area
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <tlhelp32.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <fcntl.h>
+#include <io.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string utf8(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                           nullptr, nullptr);
+    std::string result(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), length,
+                        nullptr, nullptr);
+    return result;
+}
+
+// Quoted, with control characters, quotes and backslashes escaped, so that CR and LF stay visible.
+std::string escaped(const std::wstring& text) {
+    std::string result = "\"";
+    for (unsigned char c : utf8(text)) {
+        switch (c) {
+        case '\r':
+            result += "\\r";
+            break;
+        case '\n':
+            result += "\\n";
+            break;
+        case '\t':
+            result += "\\t";
+            break;
+        case '"':
+            result += "\\\"";
+            break;
+        case '\\':
+            result += "\\\\";
+            break;
+        default:
+            if (c < 0x20 || c == 0x7f) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02x", c);
+                result += hex;
+            } else {
+                result += static_cast<char>(c);
+            }
+        }
+    }
+    return result + "\"";
+}
+
+std::wstring className(HWND hwnd) {
+    wchar_t name[256] = {};
+    GetClassNameW(hwnd, name, 256);
+    return name;
+}
+
+std::wstring caption(HWND hwnd) {
+    wchar_t text[512] = {};
+    GetWindowTextW(hwnd, text, 512);
+    return text;
+}
+
+// WM_GETTEXT reaches into another process's control; GetWindowText would give only a cached caption.
+std::wstring controlText(HWND hwnd) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return L"";
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                        SMTO_ABORTIFHUNG, 5000, &copied);
+    text.resize(copied);
+    return text;
+}
+
+BOOL CALLBACK collectWindow(HWND hwnd, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+    return TRUE;
+}
+
+std::vector<HWND> topLevelWindows() {
+    std::vector<HWND> found;
+    EnumWindows(collectWindow, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::vector<HWND> windowsCaptioned(const std::wstring& wanted) {
+    std::vector<HWND> found;
+    for (HWND hwnd : topLevelWindows())
+        if (caption(hwnd) == wanted) found.push_back(hwnd);
+    return found;
+}
+
+HWND windowCaptioned(const std::wstring& wanted) {
+    const std::vector<HWND> found = windowsCaptioned(wanted);
+    return found.empty() ? nullptr : found.front();
+}
+
+struct ChildSearch {
+    std::wstring wanted;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK matchChild(HWND hwnd, LPARAM data) {
+    auto* search = reinterpret_cast<ChildSearch*>(data);
+    if (_wcsicmp(className(hwnd).c_str(), search->wanted.c_str()) != 0) return TRUE;
+    search->found = hwnd;
+    return FALSE;
+}
+
+HWND childOfClass(HWND parent, const std::wstring& wanted) {
+    ChildSearch search{wanted};
+    EnumChildWindows(parent, matchChild, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool processRuns(const std::wstring& exe) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    bool found = false;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found;
+         more = Process32NextW(snapshot, &entry))
+        found = _wcsicmp(entry.szExeFile, exe.c_str()) == 0;
+    CloseHandle(snapshot);
+    return found;
+}
+
+// Polls until the state reads as wanted or the time is up; the caller prints what it last read.
+template <typename Read> auto waitFor(Read read, const std::string& wanted, long milliseconds) {
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+    auto value = read();
+    while (!wanted.empty() && value != wanted && GetTickCount64() < deadline) {
+        Sleep(100);
+        value = read();
+    }
+    return value;
+}
+
+// Polls until read gives something other than none.
+template <typename Read, typename Value> Value waitFor(Read read, Value none, long milliseconds) {
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+    Value value = read();
+    while (value == none && GetTickCount64() < deadline) {
+        Sleep(100);
+        value = read();
+    }
+    return value;
+}
+
+int missingWindow(const std::wstring& wanted) {
+    std::printf("error no window %s\n", escaped(wanted).c_str());
+    return 2;
+}
+
+void printBox(const char* key, const RECT& box) {
+    std::printf("%s %ld %ld %ld %ld\n", key, box.left, box.top, box.right - box.left, box.bottom - box.top);
+}
+
+void printStyles(HWND hwnd, bool child) {
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
+    std::printf("style 0x%08lx\nexstyle 0x%08lx\n", style, exStyle);
+    const struct {
+        DWORD bits;
+        bool ex;
+        const char* name;
+    } flags[] = {
+        {WS_CAPTION, false, "caption"},         {WS_SYSMENU, false, "sysmenu"},
+        {WS_THICKFRAME, false, "sizable"},      {WS_POPUP, false, "popup"},
+        {WS_HSCROLL, false, "hscroll"},         {WS_VSCROLL, false, "vscroll"},
+        {WS_EX_TOOLWINDOW, true, "toolwindow"}, {WS_EX_APPWINDOW, true, "appwindow"},
+        {WS_EX_CLIENTEDGE, true, "clientedge"},
+    };
+    std::string set;
+    for (const auto& flag : flags)
+        if (((flag.ex ? exStyle : style) & flag.bits) == flag.bits) set += std::string(" ") + flag.name;
+    // The same bits mean the minimize and maximize boxes of a top-level window, group and tab stop of a
+    // child.
+    if (style & WS_MINIMIZEBOX) set += child ? " group" : " minimizebox";
+    if (style & WS_MAXIMIZEBOX) set += child ? " tabstop" : " maximizebox";
+    std::printf("flags%s\n", set.c_str());
+}
+
+int listWindows() {
+    for (HWND hwnd : topLevelWindows()) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(hwnd, &pid);
+        std::printf("window %p pid %lu class %s visible %d caption %s\n", static_cast<void*>(hwnd), pid,
+                    escaped(className(hwnd)).c_str(), IsWindowVisible(hwnd) ? 1 : 0,
+                    escaped(caption(hwnd)).c_str());
+    }
+    return 0;
+}
+
+int describeWindow(const std::wstring& wanted) {
+    HWND hwnd = windowCaptioned(wanted);
+    if (!hwnd) return missingWindow(wanted);
+    RECT outer{}, client{};
+    GetWindowRect(hwnd, &outer);
+    GetClientRect(hwnd, &client);
+    std::printf("class %s\n", escaped(className(hwnd)).c_str());
+    printBox("outer", outer);
+    std::printf("client %ld %ld\n", client.right, client.bottom);
+    printStyles(hwnd, false);
+    std::printf("visible %d\niconic %d\nzoomed %d\n", IsWindowVisible(hwnd) ? 1 : 0, IsIconic(hwnd) ? 1 : 0,
+                IsZoomed(hwnd) ? 1 : 0);
+    std::printf("owner %p\nmenu %d\n", static_cast<void*>(GetWindow(hwnd, GW_OWNER)), GetMenu(hwnd) ? 1 : 0);
+    return 0;
+}
+
+int describeControl(const std::wstring& wanted, const std::wstring& wantedClass) {
+    HWND parent = windowCaptioned(wanted);
+    if (!parent) return missingWindow(wanted);
+    HWND hwnd = childOfClass(parent, wantedClass);
+    if (!hwnd) {
+        std::printf("error no control of class %s\n", escaped(wantedClass).c_str());
+        return 2;
+    }
+    RECT screen{};
+    GetWindowRect(hwnd, &screen);
+    RECT box = screen;
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&box), 2);
+    std::printf("class %s\nid %d\n", escaped(className(hwnd)).c_str(), GetDlgCtrlID(hwnd));
+    printBox("box", box);
+    printBox("screen", screen);
+    printStyles(hwnd, true);
+    std::printf("text %s\n", escaped(controlText(hwnd)).c_str());
+    return 0;
+}
+
+int printText(const std::wstring& wanted, const std::string& expected, long milliseconds) {
+    const std::string text = waitFor(
+        [&] {
+            HWND parent = windowCaptioned(wanted);
+            HWND box = parent ? childOfClass(parent, L"Edit") : nullptr;
+            return box ? escaped(controlText(box)) : std::string("(no text box)");
+        },
+        expected, milliseconds);
+    std::printf("text %s\n", text.c_str());
+    return 0;
+}
+
+int printFocus() {
+    HWND foreground = GetForegroundWindow();
+    std::printf("foreground %s\n", escaped(foreground ? caption(foreground) : L"").c_str());
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    if (foreground && GetGUIThreadInfo(GetWindowThreadProcessId(foreground, nullptr), &thread) &&
+        thread.hwndFocus) {
+        std::printf("focus-class %s\nfocus-text %s\n", escaped(className(thread.hwndFocus)).c_str(),
+                    escaped(controlText(thread.hwndFocus)).c_str());
+    } else {
+        std::printf("focus-class \"\"\nfocus-text \"\"\n");
+    }
+    return 0;
+}
+
+int printVersion(const std::wstring& path) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+    std::vector<unsigned char> record(size);
+    if (!size || !GetFileVersionInfoW(path.c_str(), 0, size, record.data())) {
+        std::printf("error no version record in %s\n", escaped(path).c_str());
+        return 2;
+    }
+    void* value = nullptr;
+    UINT length = 0;
+    if (VerQueryValueW(record.data(), L"\\", &value, &length) && length >= sizeof(VS_FIXEDFILEINFO)) {
+        const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+        std::printf("fixed-file %u.%u.%u.%u\nfixed-product %u.%u.%u.%u\n", HIWORD(fixed->dwFileVersionMS),
+                    LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS),
+                    LOWORD(fixed->dwFileVersionLS), HIWORD(fixed->dwProductVersionMS),
+                    LOWORD(fixed->dwProductVersionMS), HIWORD(fixed->dwProductVersionLS),
+                    LOWORD(fixed->dwProductVersionLS));
+    }
+    if (VerQueryValueW(record.data(), L"\\VarFileInfo\\Translation", &value, &length))
+        for (UINT i = 0; i + 4 <= length; i += 4) {
+            const auto* pair = static_cast<const WORD*>(value) + i / 2;
+            std::printf("translation %04x %04x\n", pair[0], pair[1]);
+        }
+    for (const wchar_t* name : {L"ProductName", L"InternalName", L"OriginalFilename", L"FileVersion",
+                                L"ProductVersion", L"CompanyName", L"FileDescription", L"LegalCopyright"}) {
+        const std::wstring key = std::wstring(L"\\StringFileInfo\\040704B0\\") + name;
+        if (VerQueryValueW(record.data(), key.c_str(), &value, &length) && length > 0)
+            std::printf("%s %s\n", utf8(name).c_str(), escaped(static_cast<const wchar_t*>(value)).c_str());
+        else
+            std::printf("%s (missing)\n", utf8(name).c_str());
+    }
+    return 0;
+}
+
+#pragma pack(push, 2)
+struct GroupIconEntry {
+    BYTE width, height, colourCount, reserved;
+    WORD planes, bitCount;
+    DWORD bytesInRes;
+    WORD id;
+};
+struct GroupIconHeader {
+    WORD reserved, type, count;
+    GroupIconEntry entries[1];
+};
+#pragma pack(pop)
+
+BOOL CALLBACK firstName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) {
+    *reinterpret_cast<LPWSTR*>(found) = IS_INTRESOURCE(name) ? name : _wcsdup(name);
+    return FALSE;
+}
+
+int printIcons(const std::wstring& path) {
+    HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module) {
+        std::printf("error cannot open %s\n", escaped(path).c_str());
+        return 2;
+    }
+    // The first group is the one that Explorer shows as the file's icon.
+    LPWSTR first = nullptr;
+    EnumResourceNamesW(module, RT_GROUP_ICON, firstName, reinterpret_cast<LONG_PTR>(&first));
+    HRSRC group = first ? FindResourceW(module, first, RT_GROUP_ICON) : nullptr;
+    const auto* header =
+        group ? static_cast<const GroupIconHeader*>(LockResource(LoadResource(module, group))) : nullptr;
+    if (!header) {
+        std::printf("error no icon group\n");
+        return 2;
+    }
+    if (IS_INTRESOURCE(first))
+        std::printf("group %u\n", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(first)));
+    for (WORD i = 0; i < header->count; ++i) {
+        const GroupIconEntry& entry = header->entries[i];
+        // The image's own header says what it really holds.
+        HRSRC image = FindResourceW(module, MAKEINTRESOURCEW(entry.id), RT_ICON);
+        const auto* dib =
+            image ? static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(module, image))) : nullptr;
+        std::printf("image %dx%d colours %u bits %u dib-bits %d\n", entry.width ? entry.width : 256,
+                    entry.height ? entry.height : 256, entry.colourCount, entry.bitCount,
+                    dib && dib->biSize == sizeof(BITMAPINFOHEADER) ? dib->biBitCount : -1);
+    }
+    FreeLibrary(module);
+    return 0;
+}
+
+int resizeWindow(const std::wstring& wanted, int width, int height) {
+    HWND hwnd = windowCaptioned(wanted);
+    if (!hwnd) return missingWindow(wanted);
+    SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    printBox("outer", outer);
+    return 0;
+}
+
+int showWindow(const std::wstring& wanted, const std::wstring& how) {
+    HWND hwnd = windowCaptioned(wanted);
+    if (!hwnd) return missingWindow(wanted);
+    const int command = how == L"maximize" ? SW_MAXIMIZE : how == L"minimize" ? SW_MINIMIZE : SW_RESTORE;
+    ShowWindow(hwnd, command);
+    std::printf("shown %s\n", utf8(how).c_str());
+    return 0;
+}
+
+int activate(const std::wstring& wanted) {
+    HWND hwnd = windowCaptioned(wanted);
+    if (!hwnd) return missingWindow(wanted);
+    std::printf("activated %d\n", SetForegroundWindow(hwnd) ? 1 : 0);
+    return 0;
+}
+
+int printClipboard() {
+    std::wstring text;
+    if (OpenClipboard(nullptr)) {
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            text = static_cast<const wchar_t*>(GlobalLock(data));
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+    }
+    std::printf("clipboard %s\n", escaped(text).c_str());
+    return 0;
+}
+
+int setClipboard(const std::wstring& text) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    if (!memory || !OpenClipboard(nullptr)) return 2;
+    std::wmemcpy(static_cast<wchar_t*>(GlobalLock(memory)), text.c_str(), text.size() + 1);
+    GlobalUnlock(memory);
+    EmptyClipboard();
+    const bool set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    CloseClipboard();
+    std::printf("clipboard-set %d\n", set ? 1 : 0);
+    return set ? 0 : 2;
+}
+
+long number(const wchar_t* text) { return std::wcstol(text, nullptr, 10); }
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    // Physical pixels, as the program (DPI aware) sees them.
+    SetProcessDPIAware();
+    // "\n" stays "\n" for the shell that reads us.
+    _setmode(_fileno(stdout), _O_BINARY);
+    if (argc > 2 && std::wstring(argv[1]) == L"--desktop") {
+        // The desktop comes with the program's explorer: give it a while to be created.
+        HDESK desktop = waitFor([&] { return OpenDesktopW(argv[2], 0, FALSE, GENERIC_ALL); }, HDESK{}, 20000);
+        if (!desktop || !SetThreadDesktop(desktop)) {
+            std::printf("error cannot join the desktop %s\n", escaped(argv[2]).c_str());
+            return 2;
+        }
+        argc -= 2;
+        argv += 2;
+    }
+    const std::wstring command = argc > 1 ? argv[1] : L"";
+    auto arg = [&](int i) { return i < argc ? std::wstring(argv[i]) : std::wstring(); };
+    int result = 1;
+    if (command == L"windows") {
+        result = listWindows();
+    } else if (command == L"count" && argc >= 3) {
+        const std::string count = waitFor([&] { return std::to_string(windowsCaptioned(arg(2)).size()); },
+                                          utf8(arg(3)), argc > 4 ? number(argv[4]) : 0);
+        std::printf("count %s\n", count.c_str());
+        result = 0;
+    } else if (command == L"window" && argc >= 3) {
+        result = describeWindow(arg(2));
+    } else if (command == L"control" && argc >= 4) {
+        result = describeControl(arg(2), arg(3));
+    } else if (command == L"text" && argc >= 3) {
+        std::string expected;
+        if (argc > 3) expected.append("\"").append(utf8(arg(3))).append("\"");
+        result = printText(arg(2), expected, argc > 4 ? number(argv[4]) : 0);
+    } else if (command == L"focus") {
+        result = printFocus();
+    } else if (command == L"alive" && argc >= 3) {
+        const std::string alive = waitFor([&] { return std::string(processRuns(arg(2)) ? "1" : "0"); },
+                                          utf8(arg(3)), argc > 4 ? number(argv[4]) : 0);
+        std::printf("alive %s\n", alive.c_str());
+        result = 0;
+    } else if (command == L"version" && argc >= 3) {
+        result = printVersion(arg(2));
+    } else if (command == L"icons" && argc >= 3) {
+        result = printIcons(arg(2));
+    } else if (command == L"resize" && argc >= 5) {
+        result = resizeWindow(arg(2), static_cast<int>(number(argv[3])), static_cast<int>(number(argv[4])));
+    } else if (command == L"show" && argc >= 4) {
+        result = showWindow(arg(2), arg(3));
+    } else if (command == L"activate" && argc >= 3) {
+        result = activate(arg(2));
+    } else if (command == L"clipboard") {
+        result = argc >= 3 ? setClipboard(arg(2)) : printClipboard();
+    } else if (command == L"screen") {
+        HDC screen = GetDC(nullptr);
+        std::printf("dpi %d\n", GetDeviceCaps(screen, LOGPIXELSX));
+        ReleaseDC(nullptr, screen);
+        RECT work{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        printBox("workarea", work);
+        result = 0;
+    } else {
+        std::fprintf(stderr,
+                     "usage: gromfpad-probe windows|count|window|control|text|focus|alive|version|icons|"
+                     "resize|show|activate|clipboard|screen ... (see the top of Probe.cpp)\n");
+    }
+    std::fflush(stdout);
+    return result;
+}

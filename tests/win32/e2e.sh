@@ -1,0 +1,274 @@
+#!/usr/bin/env bash
+# End-to-end tests of gromfpad.exe under Wine: real keys and clicks (xdotool) into the real program on its
+# own Xvfb display and Wine prefix, its state read back with gromfpad-probe.exe.
+#
+#   e2e.sh prefix            boots the Wine prefix that the cases copy (the CTest fixture)
+#   e2e.sh prefix-cleanup    removes it again
+#   e2e.sh CASE              runs one case: typing, resize, about, lifetime, resources, dpi144
+#
+# Needs GROMFPAD_EXE, GROMFPAD_PROBE and E2E_WORK in the environment (the CTest registration sets them).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+main=GromfPad
+about="About GromfPad..."
+
+# Keys in, the whole text out after each step. Starts from a fresh program: an empty text, position 0.
+# Actions: type TEXT (xdotool type), key KEYS (xdotool key), clip TEXT (puts TEXT on the clipboard),
+# copied TEXT (the clipboard must hold TEXT). Plain letters only: xdotool can lose characters that are not
+# on the keymap.
+case_typing() {
+    local steps=(
+        "type|qwertzuiopa|gromf! grom"             # any letter appends the next entry, never itself
+        "type|sdf|gromf! gromf! "                  # the cycle wraps after the space
+        "key|Return|gromf! gromf! \\r\\n"          # Enter: CR LF, and the cycle restarts
+        "type|x|gromf! gromf! \\r\\ng"
+        "key|BackSpace|gromf! gromf! \\r\\n"       # Backspace removes one character and steps back
+        "key|BackSpace|gromf! gromf! \\r"          # only the LF: a lone CR stays and reads back as such
+        "key|BackSpace|gromf! gromf! "
+        "type|k|gromf! gromf! !"                   # the position went back past 0 to 6, then to 5
+        "key|ctrl+h|gromf! gromf! "                # Ctrl+H is code 8: a Backspace
+        "key|ctrl+a|gromf! gromf! !"               # every other control code appends like a letter
+        "key|ctrl+m|gromf! gromf! !\\r\\n"         # Ctrl+M is code 13: an Enter
+        "key|Tab Escape|gromf! gromf! !\\r\\ngr"   # Tab and Escape produce characters too
+        "key|Delete shift+Delete|gromf! gromf! !\\r\\ngr" # locked: Delete and cut remove nothing
+        "clip|PASTED|gromf! gromf! !\\r\\ngr"
+        "key|shift+Insert|gromf! gromf! !\\r\\ngr" # locked: paste inserts nothing
+        "key|ctrl+v|gromf! gromf! !\\r\\ngro"      # Ctrl+V is code 22: one cycle entry, no paste
+        "key|ctrl+z|gromf! gromf! !\\r\\ngrom"     # Ctrl+Z is code 26: no undo either
+        "key|ctrl+Home shift+ctrl+End|gromf! gromf! !\\r\\ngrom" # moving and selecting change nothing
+        "key|ctrl+c|gromf! gromf! !\\r\\ngromf"    # Ctrl+C copies the selection, and is code 3
+        "copied|gromf! gromf! !\\r\\ngrom|"
+    )
+    start_program
+    expect_eq "the text area starts empty" '""' "$(probe_value text text "$main")"
+    local step action argument expected
+    for step in "${steps[@]}"; do
+        IFS='|' read -r action argument expected <<<"$step"
+        case $action in
+        type) type_text "$argument" ;;
+        key) read -ra names <<<"$argument"; keys "${names[@]}" ;;
+        clip) probe clipboard "$argument" >/dev/null ;;
+        copied)
+            expect_eq "the clipboard after Ctrl+C" "\"$argument\"" "$(probe_value clipboard clipboard)"
+            continue
+            ;;
+        esac
+        expect_text "text after $action '$argument'" "$expected"
+    done
+    expect_eq "the text area keeps the focus" '"Edit"' "$(probe_value focus-class focus)"
+}
+
+# The resize rule: the text area is the outer size less 8 x 45 pixels at 96 DPI, never negative.
+check_rule() {
+    local label=$1 outer box
+    outer=$(probe_value outer window "$main")
+    read -r _ _ w h <<<"$outer"
+    local want_h=$((h - 45))
+    ((want_h < 0)) && want_h=0
+    box=$(probe_value box control "$main" Edit)
+    expect_eq "$label: text area for outer ${w}x$h" "0 0 $((w - 8)) $want_h" "$box"
+}
+
+case_resize() {
+    start_program
+    expect_eq "designed client area" "561 424" "$(probe_value client window "$main")"
+    expect_eq "main window frame" "caption sysmenu sizable minimizebox maximizebox" \
+        "$(probe_value flags window "$main")"
+    expect_eq "main window has the menu bar" 1 "$(probe_value menu window "$main")"
+    expect_eq "text area scroll bars and border" "hscroll vscroll clientedge tabstop" \
+        "$(probe_value flags control "$main" Edit)"
+    read -r _ work_top work_w work_h <<<"$(probe_value workarea screen)"
+    read -r x y w h <<<"$(probe_value outer window "$main")"
+    expect_eq "centred across the work area" $(((work_w - w) / 2)) "$x"
+    expect_eq "centred down the work area" $((work_top + (work_h - h) / 2)) "$y"
+    check_rule "when first shown"
+
+    # The designed client size plus the rule's allowance gives exactly the designed client size.
+    probe resize "$main" $((561 + 8)) $((424 + 45)) >/dev/null
+    expect_eq "text area at the designed outer size" "0 0 561 424" "$(probe_value box control "$main" Edit)"
+    local size
+    for size in "800 600" "300 200" "120 60"; do
+        probe resize "$main" $size >/dev/null
+        check_rule "after a resize to $size"
+    done
+    probe resize "$main" 700 500 >/dev/null
+    probe show "$main" maximize >/dev/null
+    expect_eq "maximised" 1 "$(probe_value zoomed window "$main")"
+    check_rule "maximised"
+    probe show "$main" restore >/dev/null
+    expect_eq "restored" "700 500" "$(probe_value outer window "$main" | cut -d' ' -f3-)"
+    check_rule "restored"
+    probe show "$main" minimize >/dev/null
+    expect_eq "minimised" 1 "$(probe_value iconic window "$main")"
+    check_rule "minimised"
+    probe show "$main" restore >/dev/null
+    check_rule "restored after minimising"
+}
+
+open_about() {
+    keys alt+f a
+    expect_eq "one About window after File > About" 1 "$(probe_value count count "$about" 1 10000)"
+}
+
+# A real click into the visible top rows of the main window's text area, which About never covers.
+click_main() {
+    read -r x y _ _ <<<"$(probe_value screen control "$main" Edit)"
+    click_at $((x + 40)) $((y + 8))
+}
+
+# A real click on About's backdrop, left of its logo line, where nothing reacts to it.
+click_about() {
+    read -r x y _ _ <<<"$(probe_value outer window "$about")"
+    click_at $((x + 300)) $((y + 150))
+}
+
+case_about() {
+    start_program
+    open_about
+    expect_eq "About frame: a tool window without control box, not sizable" "caption popup toolwindow" \
+        "$(probe_value flags window "$about")"
+    expect_eq "About client area" "612 223" "$(probe_value client window "$about")"
+    expect_eq "About has no owner" 00000000 "$(probe_value owner window "$about")"
+    read -r _ work_top work_w work_h <<<"$(probe_value workarea screen)"
+    read -r x y w h <<<"$(probe_value outer window "$about")"
+    expect_eq "About centred across the work area" $(((work_w - w) / 2)) "$x"
+    expect_eq "About centred down the work area" $((work_top + (work_h - h) / 2)) "$y"
+    expect_eq "OK holds the focus" '"&OK"' "$(probe_value focus-text focus)"
+    expect_eq "OK's place and size" "504 168 81 25" "$(probe_value box control "$about" Button)"
+
+    click_main
+    expect_eq "a click brings the main window forward" "\"$main\"" "$(probe_value foreground focus)"
+    type_text abc
+    expect_text "typing in the main window with About open" "gro"
+    keys alt+f a
+    expect_eq "File > About again: still one About window" 1 "$(probe_value count count "$about")"
+    expect_eq "File > About again brings it forward" "\"$about\"" "$(probe_value foreground focus)"
+
+    click_control "$about" Button
+    expect_eq "a click on OK closes About" 0 "$(probe_value count count "$about" 0 10000)"
+    expect_eq "the program runs on with its main window" 1 "$(probe_value alive alive gromfpad.exe)"
+    expect_text "the main window's text stays" "gro"
+    open_about
+    expect_eq "a fresh About window has the focus on OK" '"&OK"' "$(probe_value focus-text focus)"
+    keys Return
+    expect_eq "Enter presses OK" 0 "$(probe_value count count "$about" 0 10000)"
+    open_about
+    keys space
+    expect_eq "Space presses OK" 0 "$(probe_value count count "$about" 0 10000)"
+}
+
+case_lifetime() {
+    start_program
+    type_text abc
+    expect_text "some text before leaving" "gro"
+    open_about
+    click_main
+    keys alt+f x
+    expect_eq "File > Exit closes the main window at once" 0 "$(probe_value count count "$main" 0 10000)"
+    expect_eq "About stays" 1 "$(probe_value count count "$about")"
+    expect_eq "the program runs on while About is open" 1 "$(probe_value alive alive gromfpad.exe)"
+    click_about
+    expect_eq "a click brings About forward" "\"$about\"" "$(probe_value foreground focus)"
+    keys Return
+    expect_eq "Enter presses OK" 0 "$(probe_value count count "$about" 0 10000)"
+    expect_eq "OK on the last window ends the program" 0 "$(probe_value alive alive gromfpad.exe 0 10000)"
+
+    # The title bar's close (Alt+F4 goes the same way, through WM_CLOSE) with no About window.
+    start_program
+    type_text ab
+    expect_text "text before closing" "gr"
+    keys alt+F4
+    expect_eq "closing the main window ends the program" 0 "$(probe_value alive alive gromfpad.exe 0 10000)"
+}
+
+case_resources() {
+    local exe
+    exe=$(windows_path "$GROMFPAD_EXE")
+    local version
+    version=$(probe version "$exe")
+    local expected=(
+        "fixed-file 1.0.0.0"
+        "fixed-product 1.0.0.0"
+        "translation 0407 04b0"
+        'ProductName "gromfPad"'
+        'InternalName "gromfpad"'
+        'OriginalFilename "gromfpad.exe"'
+        'FileVersion "1.00"'
+        'ProductVersion "1.00"'
+        'CompanyName "Humbug Crew"'
+        'FileDescription "GromfPad, the joke text pad"'
+        'LegalCopyright "(c) 2026 Humbug Crew"'
+    )
+    local line key
+    for line in "${expected[@]}"; do
+        key=${line%% *}
+        expect_eq "version record: $key" "$line" "$(grep -m1 "^$key " <<<"$version" || true)"
+    done
+    local icons
+    icons=$(probe icons "$exe" | grep '^image' | sort)
+    expect_eq "the executable's icon: 32 and 16 pixels, 16 colours each" \
+        "image 16x16 colours 16 bits 4 dib-bits 4
+image 32x32 colours 16 bits 4 dib-bits 4" "$icons"
+}
+
+case_dpi144() {
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >>"$work/wine.log" 2>&1
+    wineserver -w
+    start_program
+    expect_eq "the desktop runs at 144 DPI" 144 "$(probe_value dpi screen)"
+    expect_size_near "main client area at 144 DPI (1.5 x 561 x 424)" "842 636" "$(probe_value client window "$main")"
+    # The rule in twips at 10 twips to the pixel: 120 and 675 twips are 12 and 67.5 pixels.
+    read -r _ _ w h <<<"$(probe_value outer window "$main")"
+    read -r _ _ bw bh <<<"$(probe_value box control "$main" Edit)"
+    expect_size_near "text area at 144 DPI: outer less 12 x 67.5 pixels" "$((w - 12)) $((h - 67))" "$bw $bh"
+    open_about
+    expect_size_near "About client area at 144 DPI (1.5 x 612 x 223)" "918 335" "$(probe_value client window "$about")"
+    read -r _ _ bw bh <<<"$(probe_value box control "$about" Button)"
+    expect_size_near "OK at 144 DPI (1.5 x 81 x 25)" "122 38" "$bw $bh"
+}
+
+# Not a test: the pictures of both windows for the documentation, cropped from the screen.
+case_screenshots() {
+    need_tools import convert
+    local out=$1
+    start_program
+    type_text qwertzuiopasdfghjklyx
+    keys Return
+    type_text qwertzuiop
+    expect_text "text to show" "gromf! gromf! gromf! \\r\\ngromf! gro"
+    read -r x y w h <<<"$(probe_value outer window "$main")"
+    import -window root "$work/screen.png"
+    convert "$work/screen.png" -crop "${w}x$h+$x+$y" +repage "$out/windows-main.png"
+    open_about
+    read -r x y w h <<<"$(probe_value outer window "$about")"
+    import -window root "$work/screen.png"
+    convert "$work/screen.png" -crop "${w}x$h+$x+$y" +repage "$out/windows-about.png"
+    log "wrote $out/windows-main.png and $out/windows-about.png"
+}
+
+what=${1:?usage: e2e.sh prefix|prefix-cleanup|typing|resize|about|lifetime|resources|dpi144|screenshots DIR}
+mkdir -p "$E2E_WORK"
+case $what in
+prefix)
+    use_work_dir "$E2E_WORK/boot"
+    boot_base_prefix
+    ;;
+prefix-cleanup)
+    rm -rf "$base_prefix" "$E2E_WORK/boot"
+    ;;
+typing | resize | about | lifetime | resources | dpi144 | screenshots)
+    need_tools wine wineserver
+    [[ $what != screenshots ]] || out=$(realpath "${2:?screenshots needs a folder to write to}")
+    use_work_dir "$E2E_WORK/$what"
+    trap cleanup EXIT
+    use_prefix
+    [[ $what == resources ]] || start_display
+    "case_$what" ${out:+"$out"}
+    finish
+    ;;
+*)
+    log "unknown case '$what'"
+    exit 2
+    ;;
+esac

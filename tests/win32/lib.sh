@@ -1,0 +1,168 @@
+# Helpers for the end-to-end tests of gromfpad.exe under Wine: a display, a prefix, the program, the probe,
+# real keys and clicks through xdotool, and checks that fail with what was expected and what was got.
+# Sourced by e2e.sh; everything started here is ended by cleanup, by PID or by this prefix's wineserver.
+
+: "${GROMFPAD_EXE:?path to gromfpad.exe}"
+: "${GROMFPAD_PROBE:?path to gromfpad-probe.exe}"
+: "${E2E_WORK:?folder for the prefixes and logs}"
+
+desktop=gromfe2e
+base_prefix=$E2E_WORK/prefix-base
+failures=0
+xvfb_pid=
+work=
+probe_desktop=()
+
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
+
+log() { printf '%s\n' "$*" >&2; }
+
+# Exit code 77 tells CTest the case was skipped; only for a tool that is really missing.
+skip() {
+    log "SKIP: $*"
+    exit 77
+}
+
+need_tools() {
+    local tool
+    for tool in "$@"; do command -v "$tool" >/dev/null || skip "$tool is not installed"; done
+}
+
+# A home, runtime folder and prefix of this case's own, so that a fresh CI machine (root, no display,
+# no stdin) works and parallel cases never meet.
+use_work_dir() {
+    work=$1
+    rm -rf "$work"
+    mkdir -p "$work/home" "$work/xdg"
+    chmod 700 "$work/xdg"
+    export HOME=$work/home XDG_RUNTIME_DIR=$work/xdg XDG_CONFIG_HOME=$work/home/.config
+    export XDG_CACHE_HOME=$work/home/.cache XDG_DATA_HOME=$work/home/.local/share
+}
+
+# Creates the prefix that every case copies (wineboot takes a while; a copy takes a second).
+boot_base_prefix() {
+    need_tools wine wineboot wineserver
+    rm -rf "$base_prefix"
+    WINEPREFIX=$base_prefix wineboot -i </dev/null >"$E2E_WORK/wineboot.log" 2>&1 ||
+        { log "wineboot failed:"; cat "$E2E_WORK/wineboot.log" >&2; exit 1; }
+    WINEPREFIX=$base_prefix wineserver -w
+    install_wine_fonts "$base_prefix"
+}
+
+# Debian's Wine 8 leaves C:\windows\Fonts empty and does not find its own fonts otherwise: without them
+# Marlett (the title bar's buttons) and Tahoma fall back to other fonts.
+install_wine_fonts() {
+    local dir
+    for dir in /usr/share/wine/fonts /usr/lib/wine/fonts /opt/wine-stable/share/wine/fonts; do
+        if compgen -G "$dir/*.ttf" >/dev/null; then
+            cp -n "$dir"/*.ttf "$1/drive_c/windows/Fonts/"
+            return
+        fi
+    done
+}
+
+use_prefix() {
+    [[ -f $base_prefix/system.reg ]] || { log "no base prefix in $base_prefix: the prefix fixture did not run"; exit 1; }
+    cp -a "$base_prefix" "$work/prefix"
+    export WINEPREFIX=$work/prefix
+}
+
+# An X server on a display number nobody uses: Xvfb picks it itself and tells us through a pipe.
+start_display() {
+    need_tools Xvfb xdotool
+    local fifo=$work/displayfd number=
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" </dev/null >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    read -r -t 20 number <"$fifo" || true
+    [[ -n $number ]] || { log "Xvfb did not start:"; cat "$work/xvfb.log" >&2; exit 1; }
+    export DISPLAY=:$number
+}
+
+cleanup() {
+    if [[ -n ${WINEPREFIX:-} && -d $WINEPREFIX ]]; then wineserver -k 2>/dev/null || true; fi
+    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+    [[ -n $work && -d $work/prefix ]] && rm -rf "$work/prefix"
+    return 0
+}
+
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# The probe inside this prefix and desktop; its "key value" lines on stdout.
+probe() { wine "$GROMFPAD_PROBE" "${probe_desktop[@]}" "$@" 2>>"$work/probe.log" | tr -d '\r'; }
+
+# The value of one key of a probe command's output.
+probe_value() {
+    local key=$1
+    shift
+    probe "$@" | sed -n "s/^$key //p" | head -n1
+}
+
+start_program() {
+    probe_desktop=(--desktop "$desktop")
+    (cd "$work" && exec wine explorer "/desktop=$desktop,1024x768" "$(windows_path "$GROMFPAD_EXE")" \
+        </dev/null >>"$work/wine.log" 2>&1) &
+    expect_eq "the main window appears" 1 "$(probe_value count count GromfPad 1 20000)"
+    desktop_window=$(xdotool search --sync --limit 1 --name "^$desktop - Wine desktop\$" 2>/dev/null | head -n1)
+    [[ -n $desktop_window ]] || { log "no Wine desktop window on $DISPLAY"; exit 1; }
+}
+
+# Real key presses: into the X window of the Wine desktop, which hands them to its active window.
+keys() {
+    xdotool windowfocus --sync "$desktop_window" 2>/dev/null || xdotool windowfocus "$desktop_window"
+    xdotool key --delay 60 "$@"
+}
+
+type_text() {
+    xdotool windowfocus --sync "$desktop_window" 2>/dev/null || xdotool windowfocus "$desktop_window"
+    xdotool type --delay 60 "$1"
+}
+
+# A left click at a point of the Wine desktop (its pixels are the screen's).
+click_at() {
+    xdotool mousemove --sync "$1" "$2" click 1
+}
+
+# Clicks the middle of a window's child control of the given class.
+click_control() {
+    local screen
+    screen=$(probe_value screen control "$1" "$2")
+    [[ -n $screen ]] || { fail "$2 of \"$1\" is there to click" "a control" "none"; return; }
+    read -r x y w h <<<"$screen"
+    click_at $((x + w / 2)) $((y + h / 2))
+}
+
+fail() {
+    log "FAIL: $1: expected $2, got $3"
+    failures=$((failures + 1))
+}
+
+expect_eq() {
+    if [[ $2 == "$3" ]]; then log "ok: $1"; else fail "$1" "$2" "$3"; fi
+}
+
+# Two "W H" sizes that agree within a pixel each way (rounding of twips at other DPIs).
+expect_size_near() {
+    local label=$1 want_w want_h got_w got_h
+    read -r want_w want_h <<<"$2"
+    read -r got_w got_h <<<"$3"
+    if [[ -n $got_w && -n $got_h ]] && ((${got_w#-} >= 0 && want_w - got_w <= 1 && got_w - want_w <= 1 &&
+        want_h - got_h <= 1 && got_h - want_h <= 1)); then
+        log "ok: $label"
+    else
+        fail "$label" "$2 (±1)" "${3:-nothing}"
+    fi
+}
+
+# The text area's text as the probe prints it, once it reads as expected or has had ten seconds to.
+expect_text() {
+    expect_eq "$1" "\"$2\"" "$(probe_value text text GromfPad "$2" 10000)"
+}
+
+finish() {
+    if ((failures > 0)); then
+        log "$failures check(s) failed; logs in $work"
+        exit 1
+    fi
+    log "all checks passed"
+}
