@@ -16,16 +16,6 @@ export WINEPREFIX=${GROMFPAD_WINEPREFIX:-${XDG_DATA_HOME:-$HOME/.local/share}/gr
 export WINEARCH=win32 WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=${WINEDEBUG:--all}
 if [[ ! -f $WINEPREFIX/system.reg ]]; then
     echo "run-windows.sh: creating the Wine prefix $WINEPREFIX (once, takes a few seconds)"
-    mkdir -p "$(dirname "$WINEPREFIX")"
-    wineboot -i </dev/null
-    wineserver -w
-    # Debian's Wine 8 leaves C:\windows\Fonts empty: without its own fonts the title bar's buttons
-    # (Marlett) and Tahoma fall back to other fonts.
-    for fonts in /usr/share/wine/fonts /usr/lib/wine/fonts /opt/wine-stable/share/wine/fonts; do
-        if compgen -G "$fonts/*.ttf" >/dev/null; then
-            cp -n "$fonts"/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-            break
-        fi
-    done
+    "$(dirname "$0")/wine-prefix.sh" "$WINEPREFIX"
 fi
 exec wine "$exe"

@@ -6,6 +6,7 @@
 : "${GROMFPAD_PROBE:?path to gromfpad-probe.exe}"
 : "${E2E_WORK:?folder for the prefixes and logs}"
 
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 desktop=gromfe2e
 base_prefix=$E2E_WORK/prefix-base
 failures=0
@@ -43,22 +44,8 @@ use_work_dir() {
 boot_base_prefix() {
     need_tools wine wineboot wineserver
     rm -rf "$base_prefix"
-    WINEPREFIX=$base_prefix wineboot -i </dev/null >"$E2E_WORK/wineboot.log" 2>&1 ||
-        { log "wineboot failed:"; cat "$E2E_WORK/wineboot.log" >&2; exit 1; }
-    WINEPREFIX=$base_prefix wineserver -w
-    install_wine_fonts "$base_prefix"
-}
-
-# Debian's Wine 8 leaves C:\windows\Fonts empty and does not find its own fonts otherwise: without them
-# Marlett (the title bar's buttons) and Tahoma fall back to other fonts.
-install_wine_fonts() {
-    local dir
-    for dir in /usr/share/wine/fonts /usr/lib/wine/fonts /opt/wine-stable/share/wine/fonts; do
-        if compgen -G "$dir/*.ttf" >/dev/null; then
-            cp -n "$dir"/*.ttf "$1/drive_c/windows/Fonts/"
-            return
-        fi
-    done
+    "$repo/tools/wine-prefix.sh" "$base_prefix" >"$E2E_WORK/wineboot.log" 2>&1 ||
+        { log "making the Wine prefix failed:"; cat "$E2E_WORK/wineboot.log" >&2; exit 1; }
 }
 
 use_prefix() {
