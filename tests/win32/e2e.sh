@@ -229,6 +229,33 @@ case_dpi144() {
 }
 
 # Not a test: the pictures of both windows for the documentation, cropped from the screen.
+# After each replacement the caret stands at the end of the text, scrolled into view across and down.
+expect_caret_at_end() {
+    local length=$1 caret
+    caret=$(probe caret "$main")
+    expect_eq "$2: caret at the end" "selection $length $length" "$(grep '^selection' <<<"$caret")"
+    expect_eq "$2: caret in view" "inview 1" "$(grep '^inview' <<<"$caret")"
+}
+
+case_caret() {
+    start_program
+    type_text "$(printf 'q%.0s' {1..100})" # one line wider than the text area
+    expect_text "a long line" "$(printf 'gromf! %.0s' {1..14})gr"
+    expect_caret_at_end 100 "after a long line"
+    local returns=()
+    for _ in {1..40}; do returns+=(Return); done
+    keys "${returns[@]}" # more lines than the text area shows
+    expect_caret_at_end 180 "after many lines"
+    local first
+    first=$(probe_value firstline caret "$main")
+    ((first > 0)) && log "ok: the text area scrolled down to line $first" ||
+        fail "the text area scrolled down" "a first shown line above 0" "$first"
+    keys ctrl+Home # the caret and the view go back to the top; the next key brings both to the end
+    expect_eq "Ctrl+Home scrolls to the top" "0" "$(probe_value firstline caret "$main")"
+    type_text q
+    expect_caret_at_end 181 "a key after Ctrl+Home"
+}
+
 case_screenshots() {
     need_tools import convert
     local out=$1
@@ -247,7 +274,7 @@ case_screenshots() {
     log "wrote $out/windows-main.png and $out/windows-about.png"
 }
 
-what=${1:?usage: e2e.sh prefix|prefix-cleanup|typing|resize|about|lifetime|resources|dpi144|screenshots DIR}
+what=${1:?usage: e2e.sh prefix|prefix-cleanup|typing|caret|resize|about|lifetime|resources|dpi144|screenshots DIR}
 mkdir -p "$E2E_WORK"
 case $what in
 prefix)
@@ -257,7 +284,7 @@ prefix)
 prefix-cleanup)
     rm -rf "$base_prefix" "$E2E_WORK/boot"
     ;;
-typing | resize | about | lifetime | resources | dpi144 | screenshots)
+typing | caret | resize | about | lifetime | resources | dpi144 | screenshots)
     need_tools wine wineserver
     [[ $what != screenshots ]] || out=$(realpath "${2:?screenshots needs a folder to write to}")
     use_work_dir "$E2E_WORK/$what"

@@ -11,6 +11,8 @@
 //   window CAPTION                      its class, styles, outer and client sizes, position, state
 //   control CAPTION CLASS               its first child of that class: id, styles, box, text
 //   text CAPTION [EXPECTED [MS]]        the first EDIT child's text, escaped (waits up to MS for EXPECTED)
+//   caret CAPTION                       the first EDIT child's selection, text length, first shown line,
+//                                       and whether the caret lies in its client area
 //   focus                               the foreground window and the control with the keyboard focus
 //   alive EXE [0|1 [MS]]                whether a process of that file name runs (waits up to MS for it)
 //   version PATH                        the version record of a file
@@ -271,6 +273,47 @@ int printText(const std::wstring& wanted, const std::string& expected, long mill
     return 0;
 }
 
+// Where the caret stands and whether it can be seen: its character position against the text's length,
+// and whether its line is among the shown ones and its column within the shown width. (Wine's EDIT gives
+// no place for the position just past the end, so the caret's line and last character stand in for it.)
+int printCaret(const std::wstring& wanted) {
+    HWND parent = windowCaptioned(wanted);
+    HWND box = parent ? childOfClass(parent, L"Edit") : nullptr;
+    if (!box) return missingWindow(wanted);
+    DWORD start = 0, end = 0;
+    SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const auto length = static_cast<DWORD>(SendMessageW(box, WM_GETTEXTLENGTH, 0, 0));
+    const auto first = static_cast<long>(SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0));
+    const auto line = static_cast<long>(SendMessageW(box, EM_LINEFROMCHAR, end, 0));
+    const auto lineStart = static_cast<DWORD>(SendMessageW(box, EM_LINEINDEX, line, 0));
+    RECT client{};
+    GetClientRect(box, &client);
+    // The line height as the box lays its lines out (another process's font handle is no use here).
+    auto top = [&](long ofLine) {
+        const auto index = static_cast<WPARAM>(SendMessageW(box, EM_LINEINDEX, ofLine, 0));
+        return static_cast<short>(HIWORD(static_cast<DWORD>(SendMessageW(box, EM_POSFROMCHAR, index, 0))));
+    };
+    const auto lines = static_cast<long>(SendMessageW(box, EM_GETLINECOUNT, 0, 0));
+    const long lineHeight = first + 1 < lines ? top(first + 1) - top(first) : 0;
+    const long shownLines = lineHeight > 0 ? client.bottom / lineHeight : 1;
+    bool across = true;
+    if (end > lineStart) {
+        const auto place = static_cast<DWORD>(SendMessageW(box, EM_POSFROMCHAR, end - 1, 0));
+        const int x = static_cast<short>(LOWORD(place));
+        across = place != 0xFFFFFFFF && x >= 0 && x < client.right;
+    } else {
+        SCROLLINFO scroll{};
+        scroll.cbSize = sizeof scroll;
+        scroll.fMask = SIF_POS;
+        GetScrollInfo(box, SB_HORZ, &scroll);
+        across = scroll.nPos == 0;
+    }
+    const bool down = line >= first && line < first + shownLines;
+    std::printf("selection %lu %lu\nlength %lu\nfirstline %ld\ncaretline %ld\nshownlines %ld\ninview %d\n",
+                start, end, length, first, line, shownLines, across && down ? 1 : 0);
+    return 0;
+}
+
 int printFocus() {
     HWND foreground = GetForegroundWindow();
     std::printf("foreground %s\n", escaped(foreground ? caption(foreground) : L"").c_str());
@@ -458,6 +501,8 @@ int wmain(int argc, wchar_t** argv) {
         std::string expected;
         if (argc > 3) expected.append("\"").append(utf8(arg(3))).append("\"");
         result = printText(arg(2), expected, argc > 4 ? number(argv[4]) : 0);
+    } else if (command == L"caret" && argc >= 3) {
+        result = printCaret(arg(2));
     } else if (command == L"focus") {
         result = printFocus();
     } else if (command == L"alive" && argc >= 3) {
@@ -486,9 +531,9 @@ int wmain(int argc, wchar_t** argv) {
         printBox("workarea", work);
         result = 0;
     } else {
-        std::fprintf(stderr,
-                     "usage: gromfpad-probe windows|count|window|control|text|focus|alive|version|icons|"
-                     "resize|show|activate|clipboard|screen ... (see the top of Probe.cpp)\n");
+        std::fprintf(
+            stderr, "usage: gromfpad-probe windows|count|window|control|text|caret|focus|alive|version|icons|"
+                    "resize|show|activate|clipboard|screen ... (see the top of Probe.cpp)\n");
     }
     std::fflush(stdout);
     return result;
