@@ -39,6 +39,7 @@ case_typing() {
         "key|ctrl+Home shift+ctrl+End|gromf! gromf! !\\r\\ngrom" # moving and selecting change nothing
         "key|ctrl+c|gromf! gromf! !\\r\\ngromf"    # Ctrl+C copies the selection, and is code 3
         "copied|gromf! gromf! !\\r\\ngrom|"
+        "key|KP_Add KP_Multiply|gromf! gromf! !\\r\\ngromf! " # the numeric pad's characters too
     )
     start_program
     expect_eq "the text area starts empty" '""' "$(probe_value text text "$main")"
