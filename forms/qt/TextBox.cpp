@@ -95,8 +95,11 @@ bool TextBox::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // Copy comes first: the code that the copy key also produces changes the text, and the new text
+        // moves the caret to the end, which would leave no selection to copy.
+        if (key->matches(QKeySequence::Copy)) copy();
         raise(keyCodes(key->key(), key->modifiers(), key->text()));
-        break; // the box then moves the caret, selects or copies as usual
+        break; // the box then moves the caret or selects as usual
     }
     case QEvent::InputMethod: {
         // Never handed on: a read-only QPlainTextEdit would still insert the commit.

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
@@ -121,6 +122,18 @@ private Q_SLOTS:
         const std::u16string text = runtime->form("frmPad").control("Text1").text();
         QCOMPARE(QString::fromStdU16String(text), QString("gromf! gromf\r\ngr"));
         QCOMPARE(text1()->toPlainText(), QString("gromf! gromf\ngr"));
+    }
+
+    // Ctrl+C is code 3 too, which appends a letter: the selection must be copied before that happens.
+    void ctrlCCopiesTheSelectionAndAppends() {
+        QTest::keyClicks(text1(), "abcde");
+        QTest::keyClick(text1(), Qt::Key_Home);
+        QTest::keyClick(text1(), Qt::Key_End, Qt::ShiftModifier);
+        QGuiApplication::clipboard()->clear();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "\x03");
+        QApplication::sendEvent(text1(), &press);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("gromf"));
+        QCOMPARE(text1()->toPlainText(), QString("gromf!"));
     }
 
     void resizeRuleFollowsTheWindow_data() {
