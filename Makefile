@@ -31,6 +31,7 @@ run-windows: windows
 
 bench: linux
 	$(LINUX)/bench/gromfpad_bench
+	$(LINUX)/bench/gromfpad_qt_bench
 
 install: linux
 	cmake --install $(LINUX)
