@@ -4,6 +4,7 @@
 #include "Backend.hpp"
 #include "Win32Window.hpp"
 
+#include <exception>
 #include <string>
 
 namespace forms::win32 {
@@ -29,9 +30,16 @@ void Win32Platform::runLoop() {
 
 void Win32Platform::quit() { PostQuitMessage(0); }
 
-void showFatalError(std::string_view what) {
-    const std::wstring text = L"GromfPad cannot go on: " + widen(what);
-    MessageBoxW(nullptr, text.c_str(), L"GromfPad", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+int runApplication(int (*program)(Platform&)) {
+    try {
+        Win32Platform platform;
+        return program(platform);
+    } catch (const std::exception& failure) {
+        // Never a half-built window: the user learns what could not be built, and the program stops.
+        const std::wstring text = L"GromfPad cannot go on: " + widen(failure.what());
+        MessageBoxW(nullptr, text.c_str(), L"GromfPad", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+        return 1;
+    }
 }
 
 } // namespace forms::win32

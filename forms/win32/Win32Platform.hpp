@@ -4,7 +4,6 @@
 #include "forms/Platform.hpp"
 
 #include <memory>
-#include <string_view>
 
 namespace forms::win32 {
 
@@ -27,7 +26,8 @@ private:
     std::unique_ptr<Backend> backend_;
 };
 
-// Tells the user in a message box why the program cannot go on, naming what failed.
-void showFatalError(std::string_view what);
+// Runs the program on the Win32 platform and returns the process's exit code. A window or resource that
+// cannot be built stops it with a message box naming what failed, and exit code 1.
+int runApplication(int (*program)(Platform&));
 
 } // namespace forms::win32

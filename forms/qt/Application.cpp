@@ -1,0 +1,60 @@
+// The Linux program's process: connecting to the display, the Qt application, and its failures.
+#include "Application.hpp"
+
+#include "QtPlatform.hpp"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace forms::qt {
+namespace {
+
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Qt has no display to fall back on: without one it would abort with a page of advice.
+bool displayReachable() { return isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"); }
+
+// While the application connects to the display, Qt's messages are held back: a failure to connect
+// then comes out as one line and exit code 1 instead of several lines and an abort.
+std::vector<std::string> heldMessages;
+
+void holdStartupMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    heldMessages.push_back(message.toStdString());
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "gromfpad: cannot connect to the display (%s)\n", heldMessages.front().c_str());
+        std::_Exit(1);
+    }
+}
+
+} // namespace
+
+int runApplication(int argc, char* argv[], int (*program)(Platform&)) {
+    if (!displayReachable()) {
+        std::fputs("gromfpad: no display found (set DISPLAY or WAYLAND_DISPLAY)\n", stderr);
+        return 1;
+    }
+    const QtMessageHandler previous = qInstallMessageHandler(holdStartupMessage);
+    QApplication application(argc, argv);
+    qInstallMessageHandler(previous);
+    for (const std::string& message : heldMessages)
+        std::fprintf(stderr, "%s\n", message.c_str());
+    QGuiApplication::setDesktopFileName(QStringLiteral("gromfpad"));
+
+    try {
+        QtPlatform platform;
+        return program(platform);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "gromfpad: %s\n", failure.what());
+        return 1;
+    }
+}
+
+} // namespace forms::qt
