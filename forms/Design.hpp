@@ -57,7 +57,7 @@ struct ControlDesign {
     std::optional<Rgb> foreColor{}; // none: the platform's default
     std::optional<Font> font{};     // none: the window's font, or the platform's where the window has none
     Alignment alignment = Alignment::Left;
-    bool transparent = false;        // a label drawing its text only; else it fills its box with the button face
+    bool transparent = false;        // a label draws its text only; else it fills with the button face
     int tabIndex = 0;                // order of focus among the controls that take it
     Picture picture = Picture::None; // what a picture control shows
     bool multiLine = false;          // text boxes: several lines,
