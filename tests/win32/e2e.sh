@@ -240,6 +240,11 @@ expect_caret_at_end() {
 
 case_caret() {
     start_program
+    # The EDIT's own limit is 30 000 characters, past which appending silently does nothing.
+    local limit
+    limit=$(probe_value limit caret "$main")
+    ((limit > 1000000)) && log "ok: the text area takes $limit characters" ||
+        fail "the text area's length limit lifted" "over a million characters" "$limit"
     type_text "$(printf 'q%.0s' {1..100})" # one line wider than the text area
     expect_text "a long line" "$(printf 'gromf! %.0s' {1..14})gr"
     expect_caret_at_end 100 "after a long line"

@@ -12,7 +12,7 @@
 //   control CAPTION CLASS               its first child of that class: id, styles, box, text
 //   text CAPTION [EXPECTED [MS]]        the first EDIT child's text, escaped (waits up to MS for EXPECTED)
 //   caret CAPTION                       the first EDIT child's selection, text length, first shown line,
-//                                       and whether the caret lies in its client area
+//                                       whether the caret lies in its client area, and its length limit
 //   focus                               the foreground window and the control with the keyboard focus
 //   alive EXE [0|1 [MS]]                whether a process of that file name runs (waits up to MS for it)
 //   version PATH                        the version record of a file
@@ -311,6 +311,7 @@ int printCaret(const std::wstring& wanted) {
     const bool down = line >= first && line < first + shownLines;
     std::printf("selection %lu %lu\nlength %lu\nfirstline %ld\ncaretline %ld\nshownlines %ld\ninview %d\n",
                 start, end, length, first, line, shownLines, across && down ? 1 : 0);
+    std::printf("limit %lu\n", static_cast<unsigned long>(SendMessageW(box, EM_GETLIMITTEXT, 0, 0)));
     return 0;
 }
 
