@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -25,6 +26,9 @@ struct Case {
     std::u16string text;
     int position;
 };
+
+// Names the case where a failure, or CTest's list of tests, shows it.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 constexpr char16_t bs = 8, enter = 13;
 
