@@ -71,7 +71,7 @@ QString familyFor(const std::u16string& name) {
 
 FormWindow::FormWindow(const WindowDesign& design, WindowEvents& events, const Pictures& pictures)
     : QMainWindow(nullptr, flagsOf(design)), design_(design), events_(&events), pictures_(pictures),
-      scale_(Scale::of(QGuiApplication::primaryScreen())),
+      scale_(scaleOf(QGuiApplication::primaryScreen())),
       client_(new ClientArea(this, [this](QPainter& painter) { paintClient(painter); })) {
     setObjectName(QString::fromStdString(design.name));
     setWindowTitle(qstr(design.caption));
@@ -246,7 +246,8 @@ void FormWindow::setControlText(std::string_view name, const std::u16string& tex
 }
 
 QRect FormWindow::rectOf(const Control& control) const {
-    return scale_.pixels(control.design->left, control.design->top, control.width, control.height);
+    return forms::qt::rectOf(
+        scale_.box(control.design->left, control.design->top, control.width, control.height));
 }
 
 QFont FormWindow::fontOf(const ControlDesign& control) const {

@@ -1,7 +1,7 @@
-// Twips and the screen's logical pixels: the one place where the backend converts between them.
+// The shared twips-and-pixels scale at a Qt screen's logical DPI, and its boxes as Qt rectangles.
 #pragma once
 
-#include "forms/Design.hpp"
+#include "forms/Scale.hpp"
 
 #include <QRect>
 
@@ -9,19 +9,9 @@ class QScreen;
 
 namespace forms::qt {
 
-class Scale {
-public:
-    // At the screen's logical DPI: 15 twips to the pixel at 96 DPI, 10 at 144 DPI.
-    static Scale of(const QScreen* screen);
+// At the screen's logical DPI; the primary screen's where none is given.
+Scale scaleOf(const QScreen* screen);
 
-    int pixels(Twips twips) const;
-    QRect pixels(Twips left, Twips top, Twips width, Twips height) const;
-    Twips twips(int pixels) const;
-    double twipsPerPixel() const { return twipsPerPixel_; }
-
-private:
-    explicit Scale(double twipsPerPixel) : twipsPerPixel_(twipsPerPixel) {}
-    double twipsPerPixel_;
-};
+inline QRect rectOf(const PixelBox& box) { return QRect(box.left, box.top, box.width, box.height); }
 
 } // namespace forms::qt

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Pictures.hpp"
-#include "Scale.hpp"
+#include "forms/Scale.hpp"
 #include "Windows.hpp"
 
 #include <exception>

@@ -55,8 +55,8 @@ bool takesFocus(ControlKind kind) {
 }
 
 RECT controlBox(const ControlState& control, const Scale& scale) {
-    const int left = scale.pixels(control.design->left), top = scale.pixels(control.design->top);
-    return {left, top, left + scale.pixels(control.width), top + scale.pixels(control.height)};
+    const PixelBox box = scale.box(control.design->left, control.design->top, control.width, control.height);
+    return {box.left, box.top, box.left + box.width, box.top + box.height};
 }
 
 HWND createNativeControl(HWND parent, const ControlState& control, const Scale& scale, bool defaultButton) {

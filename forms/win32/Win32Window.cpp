@@ -87,8 +87,9 @@ void Win32Window::release() {
 }
 
 HFONT Win32Window::createFont(const Font& font, const std::string& forWhat) {
+    // A negative height asks for the character height without the internal leading, as point sizes mean.
     HFONT created =
-        CreateFontW(backend_.scale().fontHeight(font.points), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL,
+        CreateFontW(-backend_.scale().fontPixels(font.points), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL,
                     font.italic, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, wide(font.name));
     if (!created) cannotBuild("the font of " + forWhat);

@@ -34,10 +34,10 @@ QWidget* visibleWindow(const QString& name) {
     return found.size() == 1 ? found.front() : nullptr;
 }
 
-forms::qt::Scale scale() { return forms::qt::Scale::of(nullptr); }
+forms::Scale scale() { return forms::qt::scaleOf(nullptr); }
 
 QRect rectOf(const forms::ControlDesign& control) {
-    return scale().pixels(control.left, control.top, control.width, control.height);
+    return forms::qt::rectOf(scale().box(control.left, control.top, control.width, control.height));
 }
 
 bool near(QRgb a, QRgb b, int tolerance) {
