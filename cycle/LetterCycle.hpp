@@ -5,11 +5,13 @@
 
 namespace letterCycle {
 
-// Read and replace access to a whole text; the main window supplies it from its text area.
+// Read and replace access to a whole text; the main window supplies it from its text area. What text()
+// gives stays valid until the next setText, which takes the new text over: a key then costs one copy of
+// the text, however long it is.
 class TextAccess {
 public:
-    virtual std::u16string text() const = 0;
-    virtual void setText(const std::u16string& text) = 0;
+    virtual const std::u16string& text() const = 0;
+    virtual void setText(std::u16string text) = 0;
 
 protected:
     ~TextAccess() = default;

@@ -24,8 +24,9 @@ public:
     Twips height() const { return window_.controlHeight(name_); }
     void setWidth(Twips width);   // a negative width becomes 0
     void setHeight(Twips height); // a negative height becomes 0
-    std::u16string text() const { return window_.controlText(name_); }
-    void setText(const std::u16string& text) { window_.setControlText(name_, text); }
+    // Valid until the next setText.
+    const std::u16string& text() const { return window_.controlText(name_); }
+    void setText(std::u16string text) { window_.setControlText(name_, std::move(text)); }
 
 private:
     NativeWindow& window_;

@@ -40,9 +40,10 @@ public:
     virtual void setControlWidth(std::string_view control, Twips width) = 0;   // never negative
     virtual void setControlHeight(std::string_view control, Twips height) = 0; // never negative
 
-    // Exactly what was last assigned, a lone CR included. Assigning leaves the caret at the end, in view.
-    virtual std::u16string controlText(std::string_view control) const = 0;
-    virtual void setControlText(std::string_view control, const std::u16string& text) = 0;
+    // Exactly what was last assigned, a lone CR included, valid until the next assignment. Assigning
+    // leaves the caret at the end, in view; the text is handed over, as it can be long.
+    virtual const std::u16string& controlText(std::string_view control) const = 0;
+    virtual void setControlText(std::string_view control, std::u16string text) = 0;
 };
 
 class Platform {

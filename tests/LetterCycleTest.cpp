@@ -11,9 +11,9 @@ namespace {
 
 class PlainText final : public letterCycle::TextAccess {
 public:
-    std::u16string text() const override { return text_; }
-    void setText(const std::u16string& text) override {
-        text_ = text;
+    const std::u16string& text() const override { return text_; }
+    void setText(std::u16string text) override {
+        text_ = std::move(text);
         ++replacements;
     }
     std::u16string text_;

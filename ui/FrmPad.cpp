@@ -18,8 +18,8 @@ constexpr Twips frameDown = 675;
 class TextOf final : public letterCycle::TextAccess {
 public:
     explicit TextOf(Control control) : control_(control) {}
-    std::u16string text() const override { return control_.text(); }
-    void setText(const std::u16string& text) override { control_.setText(text); }
+    const std::u16string& text() const override { return control_.text(); }
+    void setText(std::u16string text) override { control_.setText(std::move(text)); }
 
 private:
     Control control_;

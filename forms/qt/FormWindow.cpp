@@ -228,19 +228,22 @@ void FormWindow::applySize(Control& control) {
         client_->update();
 }
 
-std::u16string FormWindow::controlText(std::string_view name) const {
+const std::u16string& FormWindow::controlText(std::string_view name) const {
     const Control& found = control(name);
     if (auto* box = qobject_cast<const TextBox*>(found.widget)) return box->text();
     return found.text;
 }
 
-void FormWindow::setControlText(std::string_view name, const std::u16string& text) {
+void FormWindow::setControlText(std::string_view name, std::u16string text) {
     Control& found = control(name);
-    found.text = text;
-    if (auto* box = qobject_cast<TextBox*>(found.widget))
-        box->setText(text);
-    else if (auto* button = qobject_cast<QPushButton*>(found.widget))
-        button->setText(qstr(text));
+    // A text box keeps its text itself: a second copy of a long text would cost memory and time.
+    if (auto* box = qobject_cast<TextBox*>(found.widget)) {
+        box->setText(std::move(text));
+        return;
+    }
+    found.text = std::move(text);
+    if (auto* button = qobject_cast<QPushButton*>(found.widget))
+        button->setText(qstr(found.text));
     else
         client_->update();
 }

@@ -33,8 +33,8 @@ public:
     Twips controlHeight(std::string_view name) const;
     void setControlWidth(std::string_view name, Twips width);
     void setControlHeight(std::string_view name, Twips height);
-    std::u16string controlText(std::string_view name) const;
-    void setControlText(std::string_view name, const std::u16string& text);
+    const std::u16string& controlText(std::string_view name) const;
+    void setControlText(std::string_view name, std::u16string text);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -37,11 +37,11 @@ public:
     void setControlHeight(std::string_view control, Twips height) override {
         window_->setControlHeight(control, height);
     }
-    std::u16string controlText(std::string_view control) const override {
+    const std::u16string& controlText(std::string_view control) const override {
         return window_->controlText(control);
     }
-    void setControlText(std::string_view control, const std::u16string& text) override {
-        window_->setControlText(control, text);
+    void setControlText(std::string_view control, std::u16string text) override {
+        window_->setControlText(control, std::move(text));
     }
 
 private:

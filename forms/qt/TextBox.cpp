@@ -10,6 +10,7 @@
 #include <QTextCursor>
 
 #include <algorithm>
+#include <utility>
 
 namespace forms::qt {
 namespace {
@@ -48,17 +49,16 @@ TextBox::TextBox(QWidget* parent, KeyPressed keyPressed)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
-void TextBox::setText(const std::u16string& text) {
+void TextBox::setText(std::u16string text) {
     if (startsWith(text, text_)) {
         const std::size_t from = text_.size();
-        text_ = text;
+        text_ = std::move(text);
         append(from);
     } else if (startsWith(text_, text)) {
-        const std::u16string old = std::move(text_);
-        text_ = text;
-        truncate(text.size(), old);
+        const std::u16string old = std::exchange(text_, std::move(text));
+        truncate(text_.size(), old);
     } else {
-        text_ = text;
+        text_ = std::move(text);
         setPlainText(shownText(text_, 0));
     }
     moveCursor(QTextCursor::End);

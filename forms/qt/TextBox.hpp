@@ -20,7 +20,7 @@ public:
 
     const std::u16string& text() const { return text_; }
     // Leaves the caret at the end, in view.
-    void setText(const std::u16string& text);
+    void setText(std::u16string text);
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 

@@ -207,7 +207,7 @@ void Win32Window::placeControl(const ControlState& control) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Win32Window::setControlText(std::string_view control, const std::u16string& text) {
+void Win32Window::setControlText(std::string_view control, std::u16string text) {
     ControlState& changed = state(control);
     switch (changed.design->kind) {
     case ControlKind::TextBox:
@@ -222,7 +222,7 @@ void Win32Window::setControlText(std::string_view control, const std::u16string&
         InvalidateRect(hwnd_, nullptr, FALSE);
         break;
     }
-    changed.text = text;
+    changed.text = std::move(text);
 }
 
 // The program assigns the whole text on every key, but mostly it has grown or shrunk at the end: then

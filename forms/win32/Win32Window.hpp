@@ -28,8 +28,8 @@ public:
     Twips controlHeight(std::string_view control) const override { return state(control).height; }
     void setControlWidth(std::string_view control, Twips width) override;
     void setControlHeight(std::string_view control, Twips height) override;
-    std::u16string controlText(std::string_view control) const override { return state(control).text; }
-    void setControlText(std::string_view control, const std::u16string& text) override;
+    const std::u16string& controlText(std::string_view control) const override { return state(control).text; }
+    void setControlText(std::string_view control, std::u16string text) override;
 
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 

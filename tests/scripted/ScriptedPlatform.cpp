@@ -70,8 +70,8 @@ void ScriptedWindow::setControlHeight(std::string_view control, Twips height) {
     mutableState(control).height = height;
 }
 
-void ScriptedWindow::setControlText(std::string_view control, const std::u16string& text) {
-    mutableState(control).text = text;
+void ScriptedWindow::setControlText(std::string_view control, std::u16string text) {
+    mutableState(control).text = std::move(text);
 }
 
 ScriptedWindow* ScriptedPlatform::window(std::string_view name) const {
