@@ -61,7 +61,13 @@ void TextBox::setText(std::u16string text) {
         text_ = std::move(text);
         setPlainText(shownText(text_, 0));
     }
-    moveCursor(QTextCursor::End);
+    // A caret at the end stays there as the text grows or shrinks at the end; moving it costs more than
+    // the key itself, so it is moved only when the user has put it elsewhere.
+    QTextCursor caret = textCursor();
+    if (!caret.atEnd() || caret.hasSelection()) {
+        caret.movePosition(QTextCursor::End);
+        setTextCursor(caret);
+    }
     ensureCursorVisible();
 }
 

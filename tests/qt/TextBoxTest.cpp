@@ -246,6 +246,31 @@ private Q_SLOTS:
         QCOMPARE(text1->blockCount(), int(shown.count(u'\n')) + 1);
     }
 
+    // The box keeps a caret at the end where it is; one the user moved or a selection must still go.
+    void caretReturnsToTheEnd_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("next");
+        const int ctrl = int(Qt::ControlModifier), shiftCtrl = int(Qt::ShiftModifier | Qt::ControlModifier);
+        QTest::newRow("moved to the start, then grown") << int(Qt::Key_Home) << ctrl << "gromf!";
+        QTest::newRow("moved to the start, then shrunk") << int(Qt::Key_Home) << ctrl << "grom";
+        QTest::newRow("all selected, then grown") << int(Qt::Key_Home) << shiftCtrl << "gromf!";
+        QTest::newRow("all selected, then shrunk") << int(Qt::Key_Home) << shiftCtrl << "grom";
+        QTest::newRow("moved to the start, then replaced") << int(Qt::Key_Home) << ctrl << "xy";
+    }
+
+    void caretReturnsToTheEnd() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, next);
+        window->setControlText("Text1", u"gromf");
+        QTest::keyClick(text1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!text1->textCursor().atEnd() || text1->textCursor().hasSelection());
+        window->setControlText("Text1", next.toStdU16String());
+        QVERIFY2(text1->textCursor().atEnd(), "the caret is not at the end");
+        QVERIFY2(!text1->textCursor().hasSelection(), "a selection is left");
+    }
+
     void longTextKeepsCaretInView() {
         std::u16string text;
         for (int line = 0; line < 200; ++line) {
