@@ -2,6 +2,7 @@
 JOBS ?= $(shell nproc)
 LINUX := build/linux
 WINDOWS := build/windows
+BENCH := build/bench
 
 .PHONY: all deps linux windows test run run-windows bench install package format clean
 
@@ -29,9 +30,13 @@ run: linux
 run-windows: windows
 	tools/run-windows.sh $(WINDOWS)/gromfpad.exe
 
-bench: linux
-	$(LINUX)/bench/gromfpad_bench
-	$(LINUX)/bench/gromfpad_qt_bench
+# Every benchmark in release mode, one table on the terminal and in docs/performance.md.
+bench:
+	tools/deps.sh linux
+	cmake -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BENCH) -j $(JOBS)
+	bench/run-linux.sh $(BENCH) >$(BENCH)/linux.rows
+	python3 bench/report.py --notes bench/notes.md $(BENCH)/linux.rows
 
 install: linux
 	cmake --install $(LINUX)

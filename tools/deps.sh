@@ -4,7 +4,7 @@
 set -euo pipefail
 
 what=${1:-all}
-linux=(cmake g++ make pkg-config googletest libgtest-dev libbenchmark-dev qt6-base-dev libxcb1-dev xvfb xdotool xclip x11-utils xauth fonts-dejavu-core imagemagick)
+linux=(cmake g++ make pkg-config python3 googletest libgtest-dev libbenchmark-dev qt6-base-dev libxcb1-dev xvfb xdotool xclip x11-utils xauth fonts-dejavu-core imagemagick)
 windows=(cmake make g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool x11-utils imagemagick)
 
 case $what in

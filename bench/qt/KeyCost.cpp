@@ -64,7 +64,8 @@ double percentile(std::vector<double> times, double share) {
 
 void row(const char* figure, const std::string& size, double gromfpad, const std::string& baseline,
          const char* unit) {
-    std::printf("row\tlinux\t%s\t%s\t%.4g\t%s\t%s\n", figure, size.c_str(), gromfpad, baseline.c_str(), unit);
+    std::printf("row\tlinux\t%s\t%s\t%.*g\t%s\t%s\n", figure, size.c_str(),
+                std::strcmp(unit, "bytes") == 0 ? 12 : 4, gromfpad, baseline.c_str(), unit);
     std::fflush(stdout);
 }
 
@@ -175,7 +176,9 @@ void memory(int keys) {
         if (i % 1000 == 999) QCoreApplication::processEvents();
     }
     QCoreApplication::processEvents();
-    row("memory after keys", std::to_string(keys), static_cast<double>(peakResidentBytes()),
+    const std::string figure = "memory after " + std::to_string(keys) + " keys";
+    const std::size_t characters = program.runtime.form(ui::startupWindow).control("Text1").text().size();
+    row(figure.c_str(), std::to_string(characters), static_cast<double>(peakResidentBytes()),
         std::to_string(idle), "bytes");
 }
 
