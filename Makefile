@@ -2,9 +2,10 @@
 JOBS ?= $(shell nproc)
 LINUX := build/linux
 WINDOWS := build/windows
+SANITIZE := build/sanitize
 BENCH := build/bench
 
-.PHONY: all deps linux windows test run run-windows bench install package format clean
+.PHONY: all deps linux windows sanitize test run run-windows bench install package format clean
 
 all: linux windows
 
@@ -21,8 +22,15 @@ windows:
 	cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-i686.cmake
 	cmake --build $(WINDOWS) -j $(JOBS)
 
-test: windows linux
+# The Linux program and its tests again, under ASan, UBSan and LSan (cmake/Sanitize.cmake).
+sanitize:
+	tools/deps.sh linux
+	cmake -S . -B $(SANITIZE) -DGROMFPAD_SANITIZE=ON
+	cmake --build $(SANITIZE) -j $(JOBS)
+
+test: windows linux sanitize
 	ctest --test-dir $(LINUX) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
 
 run: linux
 	tools/run-linux.sh $(LINUX)/app/qt/gromfpad
