@@ -46,6 +46,11 @@ void registerWindowClass(HINSTANCE instance) {
 
 } // namespace
 
+Backend::SystemDllsOnly::SystemDllsOnly() {
+    if (!SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32))
+        throw std::runtime_error("cannot limit loading DLLs to the system folder");
+}
+
 // The OLE picture loader decodes JPEG through COM objects, so the one UI thread is a COM apartment.
 Backend::ComApartment::ComApartment() {
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))

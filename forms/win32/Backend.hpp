@@ -4,8 +4,8 @@
 #pragma once
 
 #include "Pictures.hpp"
-#include "forms/Scale.hpp"
 #include "Windows.hpp"
+#include "forms/Scale.hpp"
 
 #include <exception>
 #include <memory>
@@ -40,6 +40,11 @@ public:
     void rethrowFailure();
 
 private:
+    // First of all: COM and the picture loader load DLLs on demand, and those come from the system folder
+    // only, never from the program's folder or the current one.
+    struct SystemDllsOnly {
+        SystemDllsOnly();
+    } systemDlls_;
     struct ComApartment {
         ComApartment();
         ~ComApartment();

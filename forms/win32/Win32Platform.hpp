@@ -11,8 +11,8 @@ class Backend;
 
 class Win32Platform final : public Platform {
 public:
-    // Prepares COM, the common controls, the window class and the pictures; throws std::runtime_error
-    // naming what could not be prepared.
+    // Limits the DLLs loaded from now on to the system folder's, and prepares COM, the common controls, the
+    // window class and the pictures; throws std::runtime_error naming what could not be prepared.
     Win32Platform();
     ~Win32Platform() override;
 

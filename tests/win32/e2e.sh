@@ -4,9 +4,11 @@
 #
 #   e2e.sh prefix            boots the Wine prefix that the cases copy (the CTest fixture)
 #   e2e.sh prefix-cleanup    removes it again
-#   e2e.sh CASE              runs one case: typing, resize, about, lifetime, resources, dpi144
+#   e2e.sh CASE              runs one case: typing, caret, resize, about, lifetime, resources, dpi144,
+#                            dll-search, unwind (gromfpad-unwind.exe, linked the way gromfpad.exe is)
 #
-# Needs GROMFPAD_EXE, GROMFPAD_PROBE and E2E_WORK in the environment (the CTest registration sets them).
+# Needs GROMFPAD_EXE, GROMFPAD_PROBE, GROMFPAD_UNWIND and E2E_WORK in the environment (the CTest
+# registration sets them).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -213,6 +215,36 @@ case_resources() {
 image 32x32 colours 16 bits 4 dib-bits 4" "$icons"
 }
 
+# DLLs loaded on demand (COM, the picture loader) come from the system folder only: the program says so
+# before its first COM call. Wine's relay log shows the calls of the program's thread in order.
+case_dll_search() {
+    local watched='KERNEL32.SetDefaultDllDirectories|(ole32|combase).CoInitializeEx'
+    wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /f \
+        /d 'kernel32.SetDefaultDllDirectories;ole32.CoInitializeEx;combase.CoInitializeEx' >>"$work/wine.log" 2>&1
+    wineserver -w
+    WINEDEBUG=-all,+relay start_program
+    local thread calls
+    thread=$(sed -n 's/^\([0-9a-f]*\):Call KERNEL32.SetDefaultDllDirectories.*/\1/p' "$work/wine.log" |
+        head -n1)
+    calls=$(grep -E "^$thread:(Call|Ret) +($watched)" "$work/wine.log" |
+        sed -E 's/^[0-9a-f]+:(Call|Ret) +//; s/ ret=[0-9a-f]+$//' | head -n3)
+    expect_eq "the first calls: system-folder DLLs only, then COM" \
+        "KERNEL32.SetDefaultDllDirectories(00000800)
+KERNEL32.SetDefaultDllDirectories() retval=00000001
+combase.CoInitializeEx(00000000,00000002)" "${thread:+$calls}"
+}
+
+# gromfpad.exe's way of linking (cmake/gc-unwind-link.sh) keeps the unwind table of every function it
+# keeps: gromfpad-unwind.exe, linked the same way, throws through each kind of function and catches.
+case_unwind() {
+    [[ -f ${GROMFPAD_UNWIND:-} ]] || { log "no gromfpad-unwind.exe at '${GROMFPAD_UNWIND:-}'"; exit 1; }
+    local output status=0
+    output=$(wine "$GROMFPAD_UNWIND" 2>&1 | tr -d '\r') || status=$?
+    log "$output"
+    expect_eq "every exception reached its catch" "0 failed, exit code 0" \
+        "$(tail -n1 <<<"$output"), exit code $status"
+}
+
 case_dpi144() {
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >>"$work/wine.log" 2>&1
     wineserver -w
@@ -280,7 +312,8 @@ case_screenshots() {
     log "wrote $out/windows-main.png and $out/windows-about.png"
 }
 
-what=${1:?usage: e2e.sh prefix|prefix-cleanup|typing|caret|resize|about|lifetime|resources|dpi144|screenshots DIR}
+usage="e2e.sh prefix|prefix-cleanup|typing|caret|resize|about|lifetime|resources|dpi144|dll-search|unwind"
+what=${1:?usage: $usage|screenshots DIR}
 mkdir -p "$E2E_WORK"
 case $what in
 prefix)
@@ -290,14 +323,14 @@ prefix)
 prefix-cleanup)
     rm -rf "$base_prefix" "$E2E_WORK/boot"
     ;;
-typing | caret | resize | about | lifetime | resources | dpi144 | screenshots)
+typing | caret | resize | about | lifetime | resources | dpi144 | dll-search | unwind | screenshots)
     need_tools wine wineserver
     [[ $what != screenshots ]] || out=$(realpath "${2:?screenshots needs a folder to write to}")
     use_work_dir "$E2E_WORK/$what"
     trap cleanup EXIT
     use_prefix
-    [[ $what == resources ]] || start_display
-    "case_$what" ${out:+"$out"}
+    [[ $what == resources || $what == unwind ]] || start_display
+    "case_${what//-/_}" ${out:+"$out"}
     finish
     ;;
 *)
