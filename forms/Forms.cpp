@@ -101,12 +101,23 @@ void Runtime::unload(std::string_view name) {
     if (loaded_.empty()) platform_.quit();
 }
 
-void Runtime::start(std::string_view startupWindow) { show(startupWindow); }
+void Runtime::start(std::string_view startupWindow) {
+    platform_.prepare();
+    show(startupWindow);
+}
 
 int Runtime::run(std::string_view startupWindow) {
-    start(startupWindow);
-    if (!loaded_.empty()) platform_.runLoop();
-    return 0;
+    try {
+        start(startupWindow);
+        if (!loaded_.empty()) platform_.runLoop();
+        return 0;
+    } catch (const std::exception& failure) {
+        // Every window goes before the report, none half-built or half-painted behind it. The loop has not
+        // run or has already stopped: it is not asked to end, so the report stays up.
+        loaded_.clear();
+        platform_.reportFailure(failure.what(), true);
+        return 1;
+    }
 }
 
 void Runtime::dispatch(const std::function<void()>& handler) {

@@ -77,6 +77,7 @@ private:
 
 // The program's windows: each name has at most one loaded instance, created on first use from its
 // factory and destroyed by unloading. The event loop ends once no window is loaded.
+
 class Runtime {
 public:
     using Factory = std::function<std::unique_ptr<Form>(Runtime&)>;
@@ -96,8 +97,11 @@ public:
     // Closes the window and destroys its instance; the next use builds it anew.
     void unload(std::string_view name);
 
-    // Shows the startup window; run() then keeps the event loop going until no window is loaded.
+    // Prepares the platform and shows the startup window.
     void start(std::string_view startupWindow);
+    // Starts, then keeps the event loop going until no window is loaded; returns the exit code. When the
+    // start fails, or the loop meets an error, every window goes, the platform reports it, and the exit
+    // code is 1.
     int run(std::string_view startupWindow);
 
     Platform& platform() const { return platform_; }
