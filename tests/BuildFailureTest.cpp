@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <stdexcept>
 
 namespace {
 
@@ -71,6 +72,13 @@ const ProgramCase programCases[] = {
     {"main window", {At::Window, "frmPad"}, 1, "cannot create the window frmPad", false},
     {"main text area", {At::Control, "frmPad", "Text1"}, 1, "cannot create the control frmPad.Text1", false},
     {"event loop", {At::Loop}, 1, "the scripted event loop broke down", true},
+    {"About window", {At::Window, "frmAbout"}, 0, "cannot create the window frmAbout", true},
+    // The rearmost control, built once every other one of the window exists.
+    {"About backdrop",
+     {At::Control, "frmAbout", "Image1"},
+     0,
+     "cannot load the picture of frmAbout.Image1",
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(, ProgramFailure, testing::ValuesIn(programCases), [](const auto& info) {
@@ -79,5 +87,119 @@ INSTANTIATE_TEST_SUITE_P(, ProgramFailure, testing::ValuesIn(programCases), [](c
         if (c == ' ') c = '_';
     return name;
 });
+
+// A window whose building fails at one step, the first time only, and counts its Load events.
+enum class Step {
+    Construction, // after the native window exists
+    Load,
+    FirstResize, // as the first showing lays it out
+};
+
+const char* nameOf(Step step) {
+    switch (step) {
+    case Step::Construction:
+        return "Construction";
+    case Step::Load:
+        return "Load";
+    case Step::FirstResize:
+        return "FirstResize";
+    }
+    return "";
+}
+
+void PrintTo(Step step, std::ostream* out) { *out << nameOf(step); }
+
+const forms::WindowDesign fragileDesign{
+    .name = "frmFragile",
+    .controls = {{.name = "Command1", .kind = forms::ControlKind::CommandButton}},
+};
+
+struct Built {
+    Step failAt;
+    int failuresLeft = 1;
+    int loads = 0;
+    void step(Step now) {
+        if (now == failAt && failuresLeft > 0) {
+            --failuresLeft;
+            throw std::runtime_error("frmFragile broke");
+        }
+    }
+};
+
+struct Fragile : forms::Form {
+    Fragile(forms::Runtime& runtime, Built& built) : Form(runtime, fragileDesign) {
+        built.step(Step::Construction);
+        onLoad([&built] {
+            ++built.loads;
+            built.step(Step::Load);
+        });
+        onResize([&built] { built.step(Step::FirstResize); });
+    }
+};
+
+// The window the user opens frmFragile from, with its button.
+const forms::WindowDesign openerDesign{
+    .name = "frmOpener",
+    .controls = {{.name = "Command1", .kind = forms::ControlKind::CommandButton}},
+};
+
+struct Opener : forms::Form {
+    explicit Opener(forms::Runtime& runtime) : Form(runtime, openerDesign) {
+        onClick("Command1", [this] { forms().show("frmFragile"); });
+    }
+};
+
+class HalfBuilt : public testing::TestWithParam<Step> {
+protected:
+    void SetUp() override {
+        runtime.define("frmFragile",
+                       [this](forms::Runtime& rt) { return std::make_unique<Fragile>(rt, built); });
+        runtime.define("frmOpener", [](forms::Runtime& rt) { return std::make_unique<Opener>(rt); });
+    }
+
+    // Load runs for a window whose construction went through.
+    int loadsOfAFailedBuild() const { return GetParam() == Step::Construction ? 0 : 1; }
+
+    Built built{GetParam()};
+    ScriptedPlatform platform;
+    forms::Runtime runtime{platform};
+};
+
+TEST_P(HalfBuilt, StartupWindowLeavesNothingAndEndsTheProgram) {
+    EXPECT_EQ(runtime.run("frmFragile"), 1);
+    EXPECT_FALSE(runtime.isLoaded("frmFragile"));
+    EXPECT_EQ(platform.windowCount(), 0u);
+    EXPECT_FALSE(platform.loopRan());
+    EXPECT_EQ(built.loads, loadsOfAFailedBuild());
+    ASSERT_EQ(platform.reports().size(), 1u);
+    EXPECT_EQ(platform.reports()[0].what, "frmFragile broke");
+}
+
+// Opened from a button while the loop runs: the failed window is gone before the user is told, and the
+// next click builds it anew, whole, with its own Load.
+TEST_P(HalfBuilt, WindowOpenedByTheUserLeavesNothingAndCanBeBuiltAgain) {
+    bool loadedAfterFailure = true;
+    int timesShown = 0;
+    platform.whileLooping([&](ScriptedPlatform& p) {
+        p.window("frmOpener")->clickButton("Command1");
+        loadedAfterFailure = runtime.isLoaded("frmFragile") || p.window("frmFragile");
+        p.window("frmOpener")->clickButton("Command1");
+        if (p.window("frmFragile")) timesShown = p.window("frmFragile")->timesShown();
+        p.window("frmOpener")->close();
+        if (p.window("frmFragile")) p.window("frmFragile")->close();
+    });
+    EXPECT_EQ(runtime.run("frmOpener"), 0);
+    EXPECT_FALSE(loadedAfterFailure);
+    ASSERT_EQ(platform.reports().size(), 1u);
+    EXPECT_EQ(platform.reports()[0].what, "frmFragile broke");
+    EXPECT_FALSE(platform.reports()[0].programEnds);
+    EXPECT_EQ(platform.reports()[0].windowsOpen, std::vector<std::string>{"frmOpener"});
+    EXPECT_EQ(timesShown, 1);
+    EXPECT_EQ(built.loads, loadsOfAFailedBuild() + 1);
+    EXPECT_TRUE(platform.quitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(, HalfBuilt, testing::Values(Step::Construction, Step::Load, Step::FirstResize),
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
 
 } // namespace

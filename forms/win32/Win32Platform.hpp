@@ -30,7 +30,8 @@ private:
 };
 
 // Runs the program on the Win32 platform and returns the process's exit code. A window or resource that
-// cannot be built at start-up stops it with a message box naming what failed, and exit code 1.
+// cannot be built at start-up stops it with a message box naming what failed, and exit code 1; a window
+// that cannot be built later is told in a message box, and the program goes on.
 int runApplication(int (*program)(Platform&));
 
 } // namespace forms::win32

@@ -1,9 +1,11 @@
-// Windows that Qt itself refuses to build: what stderr says, the exit code, and that no widget of the
-// window is left over.
+// Windows that Qt itself refuses to build, at start-up and from the menu: what stderr says, the exit code,
+// and that no widget of the window is left over.
 #include "forms/qt/QtPlatform.hpp"
 #include "ui/Program.hpp"
 
+#include <QAction>
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +30,7 @@ forms::WindowDesign refusedDesign(const char* name) {
 }
 
 const forms::WindowDesign refusedMain = refusedDesign("frmPad");
+const forms::WindowDesign refusedAbout = refusedDesign("frmAbout");
 
 struct Refused : forms::Form {
     Refused(forms::Runtime& runtime, const forms::WindowDesign& design) : Form(runtime, design) {}
@@ -87,6 +90,49 @@ private Q_SLOTS:
         QVERIFY(!loopRan);
         QVERIFY(!platform.quitRequested());
         QCOMPARE(widgetsNamed("frmPad"), 0);
+    }
+
+    // The error must stop in the forms core: thrown on through Qt's event loop, it would end the program.
+    void aboutFromTheMenuIsToldAndTheMainWindowGoesOn() {
+        forms::qt::QtPlatform platform;
+        forms::Runtime runtime(platform);
+        ui::defineWindows(runtime);
+        runtime.define("frmAbout",
+                       [](forms::Runtime& rt) { return std::make_unique<Refused>(rt, refusedAbout); });
+        QString textAtExit;
+        int aboutWidgets = -1;
+        bool hung = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* pad = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == "frmPad" && top->isVisible()) pad = top;
+            if (!pad) return QCoreApplication::exit(3);
+            auto* text1 = pad->findChild<QPlainTextEdit*>("Text1");
+            QTest::keyClicks(text1, "ab");
+            pad->findChild<QAction*>("mnuFileAbout")->trigger();
+            aboutWidgets = widgetsNamed("frmAbout");
+            QTest::keyClicks(text1, "c");
+            textAtExit = text1->toPlainText();
+            pad->findChild<QAction*>("mnuFileExit")->trigger();
+        });
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [&hung] {
+            hung = true;
+            QCoreApplication::exit(4);
+        });
+        guard.start(10000);
+        int code = -1;
+        const QString err = stderrOf([&] { code = runtime.run(ui::startupWindow); });
+        guard.stop();
+        QVERIFY(!hung);
+        QCOMPARE(code, 0);
+        QCOMPARE(err, QString("gromfpad: cannot create the text box frmAbout.Text1: only locked multi-line "
+                              "boxes with both scroll bars are built on this platform; the program goes on "
+                              "without that window\n"));
+        QCOMPARE(aboutWidgets, 0);
+        QCOMPARE(textAtExit, QString("gro"));
+        QVERIFY(platform.quitRequested());
     }
 };
 
