@@ -35,6 +35,9 @@ void Win32Platform::runLoop() {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    // The quit that a failure posts to end any nested loop is taken back: left pending, it would close
+    // the message box that reports the failure as soon as it opened.
+    if (backend_->failed()) PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     backend_->rethrowFailure();
 }
 
