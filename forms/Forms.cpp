@@ -82,31 +82,65 @@ Form& Runtime::form(std::string_view name) {
     if (auto loaded = loaded_.find(name); loaded != loaded_.end()) return *loaded->second;
     auto factory = factories_.find(name);
     if (factory == factories_.end()) unknownName("window", name);
-    Form& form = *loaded_.emplace(std::string(name), factory->second(*this)).first->second;
-    form.raiseLoad();
-    return form;
+    try {
+        Form& built = *loaded_.emplace(std::string(name), factory->second(*this)).first->second;
+        built.raiseLoad();
+        return built;
+    } catch (...) {
+        discard(name);
+        throw;
+    }
 }
 
 bool Runtime::isLoaded(std::string_view name) const { return loaded_.find(name) != loaded_.end(); }
 
-void Runtime::show(std::string_view name) { form(name).show(); }
+// The first showing raises the first Resize, which lays the window out: until then it is not whole.
+void Runtime::show(std::string_view name) {
+    Form& shown = form(name);
+    if (shown.shown_) return shown.show();
+    try {
+        shown.show();
+    } catch (...) {
+        discard(name);
+        throw;
+    }
+}
 
 void Runtime::unload(std::string_view name) {
+    if (discard(name) && loaded_.empty()) platform_.quit();
+}
+
+bool Runtime::discard(std::string_view name) {
     auto loaded = loaded_.find(name);
-    if (loaded == loaded_.end()) return;
+    if (loaded == loaded_.end()) return false;
     std::unique_ptr<Form> form = std::move(loaded->second);
     loaded_.erase(loaded);
     if (eventDepth_ > 0) unloadedDuringEvent_.push_back(std::move(form));
-    form.reset();
-    if (loaded_.empty()) platform_.quit();
+    return true;
 }
 
-void Runtime::start(std::string_view startupWindow) { show(startupWindow); }
+void Runtime::start(std::string_view startupWindow) {
+    platform_.prepare();
+    show(startupWindow);
+}
 
 int Runtime::run(std::string_view startupWindow) {
-    start(startupWindow);
-    if (!loaded_.empty()) platform_.runLoop();
-    return 0;
+    try {
+        start(startupWindow);
+        if (!loaded_.empty()) {
+            looping_ = true;
+            platform_.runLoop();
+            looping_ = false;
+        }
+        return 0;
+    } catch (const std::exception& failure) {
+        // Every window goes before the report, none half-built or half-painted behind it. The loop has not
+        // run or has already stopped: it is not asked to end, so the report stays up.
+        looping_ = false;
+        loaded_.clear();
+        platform_.reportFailure(failure.what(), true);
+        return 1;
+    }
 }
 
 void Runtime::dispatch(const std::function<void()>& handler) {
@@ -116,8 +150,16 @@ void Runtime::dispatch(const std::function<void()>& handler) {
         ~Depth() {
             if (--runtime.eventDepth_ == 0) runtime.unloadedDuringEvent_.clear();
         }
-    } depth(*this);
-    handler();
+    };
+    const bool fromTheUser = looping_ && eventDepth_ == 0;
+    try {
+        Depth depth(*this);
+        handler();
+    } catch (const std::runtime_error& failure) {
+        // By now the windows that went in the event are destroyed, a half-built one among them.
+        if (!fromTheUser) throw;
+        platform_.reportFailure(failure.what(), false);
+    }
 }
 
 } // namespace forms

@@ -78,6 +78,9 @@ private:
 
 // The program's windows: each name has at most one loaded instance, created on first use from its
 // factory and destroyed by unloading. The event loop ends once no window is loaded.
+//
+// A window is built whole or not at all: when its construction, its Load or its first showing fails, it
+// is unloaded again before the error goes on.
 class Runtime {
 public:
     using Factory = std::function<std::unique_ptr<Form>(Runtime&)>;
@@ -97,8 +100,12 @@ public:
     // Closes the window and destroys its instance; the next use builds it anew.
     void unload(std::string_view name);
 
-    // Shows the startup window; run() then keeps the event loop going until no window is loaded.
+    // Prepares the platform and shows the startup window.
     void start(std::string_view startupWindow);
+    // Starts, then keeps the event loop going until no window is loaded; returns the exit code. When the
+    // start fails, or the loop meets an error, every window goes, the platform reports it, and the exit
+    // code is 1. While the loop runs, a std::runtime_error in an event of the user's (a window that could
+    // not be built) is reported and ends only that event: the windows already open carry on.
     int run(std::string_view startupWindow);
 
     Platform& platform() const { return platform_; }
@@ -108,12 +115,16 @@ private:
     // Events nest (a handler's property change can raise Resize); an instance unloaded inside one is
     // destroyed only when the outermost event returns, so no handler runs on a destroyed window.
     void dispatch(const std::function<void()>& handler);
+    // Unloads without ending the loop: a failure is still to be reported, and a quit pending would close
+    // a message box at once. False where the window was not loaded.
+    bool discard(std::string_view name);
 
     Platform& platform_;
     std::map<std::string, Factory, std::less<>> factories_;
     std::map<std::string, std::unique_ptr<Form>, std::less<>> loaded_;
     std::vector<std::unique_ptr<Form>> unloadedDuringEvent_;
     int eventDepth_ = 0;
+    bool looping_ = false;
 };
 
 } // namespace forms

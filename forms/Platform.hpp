@@ -50,8 +50,17 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
+    // Gets what every window needs ready (pictures, window classes) before the first window is built;
+    // throws std::runtime_error naming what could not be prepared. Done in a step of its own, after the
+    // platform exists, so that the platform itself can tell the user when it fails.
+    virtual void prepare() = 0;
+
     // Builds the window hidden; throws std::runtime_error naming what could not be built.
     virtual std::unique_ptr<NativeWindow> createWindow(const WindowDesign& design, WindowEvents& events) = 0;
+
+    // Tells the user what went wrong (mostly what could not be prepared or built), and whether the program
+    // stops because of it.
+    virtual void reportFailure(const char* what, bool programEnds) = 0;
 
     // Runs the event loop until quit() is called.
     virtual void runLoop() = 0;

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <string>
 #include <vector>
 
@@ -48,13 +47,9 @@ int runApplication(int argc, char* argv[], int (*program)(Platform&)) {
         std::fprintf(stderr, "%s\n", message.c_str());
     QGuiApplication::setDesktopFileName(QStringLiteral("gromfpad"));
 
-    try {
-        QtPlatform platform;
-        return program(platform);
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "gromfpad: %s\n", failure.what());
-        return 1;
-    }
+    // The program reports its own failures through the platform, and ends with 1 after them.
+    QtPlatform platform;
+    return program(platform);
 }
 
 } // namespace forms::qt

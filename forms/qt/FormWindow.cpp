@@ -125,9 +125,9 @@ void FormWindow::buildControls() {
         switch (design.kind) {
         case ControlKind::TextBox: {
             if (!design.multiLine || !design.scrollBars || !design.locked)
-                throw std::runtime_error("text box " + design.name +
-                                         ": only locked multi-line boxes with both "
-                                         "scroll bars are built on this platform");
+                throw std::runtime_error("cannot create the text box " + design_.name + "." + design.name +
+                                         ": only locked multi-line boxes with both scroll bars are built "
+                                         "on this platform");
             auto* box = new TextBox(
                 client_, [this, name = design.name](char16_t code) { return raiseKeyPress(name, code); });
             box->setText(design.text);

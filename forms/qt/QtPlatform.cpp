@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace forms::qt {
@@ -55,10 +56,19 @@ QtPlatform::QtPlatform() {
         throw std::runtime_error("the Qt platform needs a QApplication");
     // The forms core ends the program when no window is loaded; a closed window alone must not.
     QApplication::setQuitOnLastWindowClosed(false);
-    pictures_ = std::make_unique<Pictures>();
 }
 
 QtPlatform::~QtPlatform() = default;
+
+void QtPlatform::prepare() {
+    if (!pictures_) pictures_ = std::make_unique<Pictures>();
+}
+
+void QtPlatform::reportFailure(const char* what, bool programEnds) {
+    std::fprintf(stderr,
+                 programEnds ? "gromfpad: %s\n" : "gromfpad: %s; the program goes on without that window\n",
+                 what);
+}
 
 std::unique_ptr<NativeWindow> QtPlatform::createWindow(const WindowDesign& design, WindowEvents& events) {
     return std::make_unique<QtWindow>(design, events, *pictures_);

@@ -12,11 +12,15 @@ class Pictures;
 
 class QtPlatform final : public Platform {
 public:
-    // Needs a QApplication; loads the shipped pictures and throws std::runtime_error naming one that fails.
+    // Needs a QApplication.
     QtPlatform();
     ~QtPlatform() override;
 
+    // Loads the shipped pictures; throws std::runtime_error naming one that fails.
+    void prepare() override;
     std::unique_ptr<NativeWindow> createWindow(const WindowDesign& design, WindowEvents& events) override;
+    // One line on stderr.
+    void reportFailure(const char* what, bool programEnds) override;
     void runLoop() override;
     void quit() override;
 

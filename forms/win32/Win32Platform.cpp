@@ -4,17 +4,27 @@
 #include "Backend.hpp"
 #include "Win32Window.hpp"
 
-#include <exception>
 #include <string>
 
 namespace forms::win32 {
 
-Win32Platform::Win32Platform() : backend_(std::make_unique<Backend>()) {}
+Win32Platform::Win32Platform() = default;
 
 Win32Platform::~Win32Platform() = default;
 
+void Win32Platform::prepare() {
+    if (!backend_) backend_ = std::make_unique<Backend>();
+}
+
 std::unique_ptr<NativeWindow> Win32Platform::createWindow(const WindowDesign& design, WindowEvents& events) {
     return std::make_unique<Win32Window>(*backend_, design, events);
+}
+
+void Win32Platform::reportFailure(const char* what, bool programEnds) {
+    std::wstring text = widen(what);
+    if (programEnds) text.insert(0, L"GromfPad cannot go on: ");
+    // Owned by the window the user was in: it takes no input until the box is read, then has it back.
+    MessageBoxW(GetActiveWindow(), text.c_str(), L"GromfPad", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 void Win32Platform::runLoop() {
@@ -25,21 +35,18 @@ void Win32Platform::runLoop() {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    // The quit that a failure posts to end any nested loop is taken back: left pending, it would close
+    // the message box that reports the failure as soon as it opened.
+    if (backend_->failed()) PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     backend_->rethrowFailure();
 }
 
 void Win32Platform::quit() { PostQuitMessage(0); }
 
+// The program reports its own failures through the platform, and ends with 1 after them.
 int runApplication(int (*program)(Platform&)) {
-    try {
-        Win32Platform platform;
-        return program(platform);
-    } catch (const std::exception& failure) {
-        // Never a half-built window: the user learns what could not be built, and the program stops.
-        const std::wstring text = L"GromfPad cannot go on: " + widen(failure.what());
-        MessageBoxW(nullptr, text.c_str(), L"GromfPad", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
-        return 1;
-    }
+    Win32Platform platform;
+    return program(platform);
 }
 
 } // namespace forms::win32

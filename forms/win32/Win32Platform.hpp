@@ -11,14 +11,17 @@ class Backend;
 
 class Win32Platform final : public Platform {
 public:
-    // Limits the DLLs loaded from now on to the system folder's, and prepares COM, the common controls, the
-    // window class and the pictures; throws std::runtime_error naming what could not be prepared.
     Win32Platform();
     ~Win32Platform() override;
 
+    // Limits the DLLs loaded from now on to the system folder's, and prepares COM, the common controls, the
+    // window class and the pictures; throws std::runtime_error naming what could not be prepared.
+    void prepare() override;
     std::unique_ptr<NativeWindow> createWindow(const WindowDesign& design, WindowEvents& events) override;
+    // A message box, in front of the program's active window if it has one.
+    void reportFailure(const char* what, bool programEnds) override;
 
-    // Also ends, rethrowing it, when a window procedure met an exception (a window that could not be built).
+    // Also ends, rethrowing it, when a window procedure met an exception.
     void runLoop() override;
     void quit() override;
 
@@ -27,7 +30,8 @@ private:
 };
 
 // Runs the program on the Win32 platform and returns the process's exit code. A window or resource that
-// cannot be built stops it with a message box naming what failed, and exit code 1.
+// cannot be built at start-up stops it with a message box naming what failed, and exit code 1; a window
+// that cannot be built later is told in a message box, and the program goes on.
 int runApplication(int (*program)(Platform&));
 
 } // namespace forms::win32

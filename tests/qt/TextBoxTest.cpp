@@ -47,6 +47,7 @@ class TextBoxTest : public QObject {
 private Q_SLOTS:
     void init() {
         platform = std::make_unique<forms::qt::QtPlatform>();
+        platform->prepare();
         recorder.codes.clear();
         window = platform->createWindow(ui::FrmPad::design, recorder);
         window->show();

@@ -10,12 +10,25 @@ namespace scripted {
 ScriptedWindow::ScriptedWindow(ScriptedPlatform& platform, const forms::WindowDesign& design,
                                forms::WindowEvents& events)
     : platform_(platform), design_(design), events_(events) {
+    const Failure& failure = platform.failure_;
+    if (failure.at == Failure::At::Window && failure.window == design.name)
+        throw std::runtime_error("cannot create the window " + design.name);
     const bool framed = design.border == forms::BorderStyle::Sizable;
     outerWidth_ = design.clientWidth + (framed ? frameAcross : 60);
     outerHeight_ = design.clientHeight + (framed ? frameDown : 375);
-    for (const forms::ControlDesign& control : design.controls)
-        controls_.emplace(control.name, ControlState{control.width, control.height, control.text});
+    // From here on the window exists, as a native one would: a failure must take it away again.
     platform_.windows_.push_back(this);
+    for (const forms::ControlDesign& control : design.controls) {
+        if (failure.at == Failure::At::Control && failure.window == design.name &&
+            failure.control == control.name) {
+            std::erase(platform_.windows_, this);
+            throw std::runtime_error((control.kind == forms::ControlKind::Picture
+                                          ? "cannot load the picture of "
+                                          : "cannot create the control ") +
+                                     design.name + "." + control.name);
+        }
+        controls_.emplace(control.name, ControlState{control.width, control.height, control.text});
+    }
 }
 
 ScriptedWindow::~ScriptedWindow() { std::erase(platform_.windows_, this); }
@@ -78,6 +91,24 @@ ScriptedWindow* ScriptedPlatform::window(std::string_view name) const {
     auto found = std::find_if(windows_.begin(), windows_.end(),
                               [&](const ScriptedWindow* window) { return window->design().name == name; });
     return found == windows_.end() ? nullptr : *found;
+}
+
+void ScriptedPlatform::prepare() {
+    if (failure_.at == Failure::At::Preparation)
+        throw std::runtime_error("cannot prepare the scripted screen");
+}
+
+void ScriptedPlatform::reportFailure(const char* what, bool programEnds) {
+    std::vector<std::string> open;
+    for (const ScriptedWindow* window : windows_)
+        open.push_back(window->design().name);
+    reports_.push_back({what, programEnds, std::move(open), quitRequested_});
+}
+
+void ScriptedPlatform::runLoop() {
+    loopRan_ = true;
+    if (failure_.at == Failure::At::Loop) throw std::runtime_error("the scripted event loop broke down");
+    if (user_) user_(*this);
 }
 
 std::unique_ptr<forms::NativeWindow> ScriptedPlatform::createWindow(const forms::WindowDesign& design,

@@ -4,8 +4,10 @@
 
 #include "forms/Platform.hpp"
 
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace scripted {
@@ -13,6 +15,29 @@ namespace scripted {
 using forms::Twips;
 
 class ScriptedPlatform;
+
+// The one thing a test makes the platform fail at, every time it is tried.
+struct Failure {
+    enum class At {
+        Nothing,
+        Preparation, // the platform's own preparation
+        Window,      // creating the window named `window`
+        Control,     // creating its control or picture named `control`, once the window and the controls
+                     //   in front of it exist
+        Loop,        // the event loop, before the user does anything: as a window procedure's error
+                     //   ends a real one
+    };
+    At at = At::Nothing;
+    std::string window{}, control{};
+};
+
+// One failure the platform told the user about, with what was on the screen as it did.
+struct Report {
+    std::string what;
+    bool programEnds;
+    std::vector<std::string> windowsOpen; // every native window that existed then, shown or not
+    bool quitRequested;                   // whether the program had already asked the loop to end
+};
 
 class ScriptedWindow final : public forms::NativeWindow {
 public:
@@ -71,23 +96,36 @@ private:
 
 class ScriptedPlatform final : public forms::Platform {
 public:
+    explicit ScriptedPlatform(Failure failure = {}) : failure_(std::move(failure)) {}
+
+    // What the user does while the event loop runs; without it the loop returns at once.
+    void whileLooping(std::function<void(ScriptedPlatform&)> user) { user_ = std::move(user); }
+
     // The open window of that name, or null.
     ScriptedWindow* window(std::string_view name) const;
     std::size_t windowCount() const { return windows_.size(); }
     bool quitRequested() const { return quitRequested_; }
+    bool loopRan() const { return loopRan_; }
+    const std::vector<Report>& reports() const { return reports_; }
     // Every size any control was ever given, to check that none was negative.
     const std::vector<Twips>& sizesGiven() const { return sizesGiven_; }
 
+    void prepare() override;
     std::unique_ptr<forms::NativeWindow> createWindow(const forms::WindowDesign& design,
                                                       forms::WindowEvents& events) override;
-    void runLoop() override {}
+    void reportFailure(const char* what, bool programEnds) override;
+    void runLoop() override;
     void quit() override { quitRequested_ = true; }
 
 private:
     friend class ScriptedWindow;
+    Failure failure_;
+    std::function<void(ScriptedPlatform&)> user_;
     std::vector<ScriptedWindow*> windows_;
     std::vector<Twips> sizesGiven_;
+    std::vector<Report> reports_;
     bool quitRequested_ = false;
+    bool loopRan_ = false;
 };
 
 } // namespace scripted

@@ -5,9 +5,10 @@
 #   e2e.sh prefix            boots the Wine prefix that the cases copy (the CTest fixture)
 #   e2e.sh prefix-cleanup    removes it again
 #   e2e.sh CASE              runs one case: typing, caret, resize, about, lifetime, resources, dpi144,
-#                            dll-search, unwind (gromfpad-unwind.exe, linked the way gromfpad.exe is)
+#                            dll-search, unwind (gromfpad-unwind.exe, linked the way gromfpad.exe is),
+#                            startfail, nodisplay, aboutfail, keyfail
 #
-# Needs GROMFPAD_EXE, GROMFPAD_PROBE, GROMFPAD_UNWIND and E2E_WORK in the environment (the CTest
+# Needs GROMFPAD_EXE, GROMFPAD_PROBE, GROMFPAD_UNWIND, GROMFPAD_FAULTS and E2E_WORK in the environment (the CTest
 # registration sets them).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -261,6 +262,90 @@ case_dpi144() {
     expect_size_near "OK at 144 DPI (1.5 x 81 x 25)" "122 38" "$bw $bh"
 }
 
+# Start-up without Wine's image codecs, which OLE's picture loader decodes JPEG with: the About backdrop
+# cannot be loaded, so the program says so in a message box, shows no window of its own and ends with 1.
+case_startfail() {
+    export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;windowscodecs=d"
+    start_direct "$GROMFPAD_EXE"
+    local box
+    box=$(probe message "$main" shown 20000)
+    expect_eq "a message box names the backdrop" \
+        "message \"GromfPad cannot go on: cannot load the About backdrop (JPEG) from the program's resources\"" \
+        "$(grep '^message' <<<"$box")"
+    expect_eq "no window of the program beside it" "" "$(grep '^beside' <<<"$box" || true)"
+    find_desktop_window
+    keys Return
+    wait_for_exit 20
+    expect_eq "OK ends the program with exit code 1" 1 "$exit_code"
+}
+
+# Start-up without an X display: Wine cannot give the program its windows. No message box can show
+# either, so its text is read from Wine's trace of the call; the program must end with 1, not hang.
+case_nodisplay() {
+    wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d user32.MessageBoxW /f \
+        >>"$work/wine.log" 2>&1
+    wineserver -w
+    local code=0
+    (unset DISPLAY && cd "$work" && WINEDEBUG=-all,+relay exec timeout 60 wine "$(windows_path "$GROMFPAD_EXE")" \
+        </dev/null >/dev/null 2>"$work/relay.log") || code=$?
+    expect_eq "the program ends with exit code 1" 1 "$code"
+    local text
+    text=$(sed -n 's/.*Call user32\.MessageBoxW([0-9a-f]*,[0-9a-f]* L"\([^"]*\)".*/\1/p' "$work/relay.log")
+    if [[ $text =~ ^"GromfPad cannot go on: cannot create the "(window\ frmPad|control\ frmPad\.Text1)$ ]]; then
+        log "ok: the message names what could not be created: $text"
+    else
+        fail "the message" "GromfPad cannot go on: cannot create the window or control of frmPad" "${text:-no call}"
+    fi
+}
+
+# The About window cannot be built while the program runs (the system refuses its button): a message box
+# in front of the main window says so, and the main window carries on with its text.
+case_aboutfail() {
+    start_direct "$GROMFPAD_FAULTS" Button
+    expect_eq "the main window appears" 1 "$(probe_value count count "$main" 1 20000)"
+    find_desktop_window
+    type_text ab
+    expect_text "text before About" "gr"
+    local try box
+    for try in first second; do
+        keys alt+f a
+        box=$(probe message "$main" shown 10000)
+        expect_eq "$try File > About: a message box names the About window's button" \
+            'message "cannot create the control frmAbout.Command1"' "$(grep '^message' <<<"$box")"
+        expect_eq "$try File > About: the main window waits behind it" "beside \"$main\" enabled 0" \
+            "$(grep '^beside' <<<"$box")"
+        expect_eq "$try File > About: no About window" 0 "$(probe_value count count "$about")"
+        keys Return
+        expect_eq "$try File > About: OK closes the message box" "none" \
+            "$(probe_value message message "$main" gone 10000)"
+        type_text c
+    done
+    expect_text "typing goes on in the main window, its text kept" "grom"
+    keys alt+f x
+    wait_for_exit 20
+    expect_eq "File > Exit then ends the program with exit code 0" 0 "$exit_code"
+}
+
+# An error that is no window's failure to build, met in a window procedure (a key press): the program
+# cannot go on. Its message box must stay until it is read, with no window of the program behind it.
+case_keyfail() {
+    start_direct "$GROMFPAD_FAULTS" key
+    expect_eq "the main window appears" 1 "$(probe_value count count "$main" 1 20000)"
+    find_desktop_window
+    type_text a
+    expect_eq "a message box names the error" 'message "GromfPad cannot go on: a key press went wrong"' \
+        "$(probe message "$main" shown 10000 | grep '^message')"
+    sleep 1
+    local box
+    box=$(probe message "$main")
+    expect_eq "a second later the message box is still there" \
+        'message "GromfPad cannot go on: a key press went wrong"' "$(grep '^message' <<<"$box")"
+    expect_eq "no window of the program beside it" "" "$(grep '^beside' <<<"$box" || true)"
+    keys Return
+    wait_for_exit 20
+    expect_eq "OK ends the program with exit code 1" 1 "$exit_code"
+}
+
 # Not a test: the pictures of both windows for the documentation, cropped from the screen.
 # After each replacement the caret stands at the end of the text, scrolled into view across and down.
 expect_caret_at_end() {
@@ -312,8 +397,7 @@ case_screenshots() {
     log "wrote $out/windows-main.png and $out/windows-about.png"
 }
 
-usage="e2e.sh prefix|prefix-cleanup|typing|caret|resize|about|lifetime|resources|dpi144|dll-search|unwind"
-what=${1:?usage: $usage|screenshots DIR}
+what=${1:?usage: e2e.sh prefix|prefix-cleanup|CASE|screenshots DIR (see the top of this file)}
 mkdir -p "$E2E_WORK"
 case $what in
 prefix)
@@ -323,13 +407,14 @@ prefix)
 prefix-cleanup)
     rm -rf "$base_prefix" "$E2E_WORK/boot"
     ;;
-typing | caret | resize | about | lifetime | resources | dpi144 | dll-search | unwind | screenshots)
+typing | caret | resize | about | lifetime | resources | dpi144 | dll-search | unwind | startfail | nodisplay | \
+    aboutfail | keyfail | screenshots)
     need_tools wine wineserver
     [[ $what != screenshots ]] || out=$(realpath "${2:?screenshots needs a folder to write to}")
     use_work_dir "$E2E_WORK/$what"
     trap cleanup EXIT
     use_prefix
-    [[ $what == resources || $what == unwind ]] || start_display
+    [[ $what == resources || $what == unwind || $what == nodisplay ]] || start_display
     "case_${what//-/_}" ${out:+"$out"}
     finish
     ;;

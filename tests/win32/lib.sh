@@ -4,6 +4,7 @@
 
 : "${GROMFPAD_EXE:?path to gromfpad.exe}"
 : "${GROMFPAD_PROBE:?path to gromfpad-probe.exe}"
+: "${GROMFPAD_FAULTS:?path to gromfpad-faults.exe}"
 : "${E2E_WORK:?folder for the prefixes and logs}"
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -13,6 +14,7 @@ failures=0
 xvfb_pid=
 work=
 probe_desktop=()
+program_pid=
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
 
@@ -90,8 +92,40 @@ start_program() {
     (cd "$work" && exec wine explorer "/desktop=$desktop,1024x768" "$(windows_path "$GROMFPAD_EXE")" \
         </dev/null >>"$work/wine.log" 2>&1) &
     expect_eq "the main window appears" 1 "$(probe_value count count GromfPad 1 20000)"
+    find_desktop_window
+}
+
+# The program started by wine itself, in a virtual desktop that the prefix's registry names, so that its
+# exit code comes back through wine (explorer /desktop=... does not pass it on): start_direct EXE [ARGS].
+start_direct() {
+    local exe=$1
+    shift
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d "$desktop" /f >>"$work/wine.log" 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v "$desktop" /t REG_SZ /d 1024x768 /f >>"$work/wine.log" 2>&1
+    wineserver -w
+    probe_desktop=(--desktop "$desktop")
+    (cd "$work" && exec wine "$(windows_path "$exe")" "$@" </dev/null >>"$work/wine.log" 2>&1) &
+    program_pid=$!
+}
+
+# The X window of the Wine desktop, once the program has shown something in it.
+find_desktop_window() {
     desktop_window=$(xdotool search --sync --limit 1 --name "^$desktop - Wine desktop\$" 2>/dev/null | head -n1)
     [[ -n $desktop_window ]] || { log "no Wine desktop window on $DISPLAY"; exit 1; }
+}
+
+# Sets exit_code to that of the program start_direct started, once it has ended; "none" if it still runs
+# after SECONDS. (Not in a subshell: only this shell can collect it.)
+wait_for_exit() {
+    local deadline=$((SECONDS + $1))
+    exit_code=none
+    while kill -0 "$program_pid" 2>/dev/null; do
+        ((SECONDS < deadline)) || return 0
+        sleep 0.1
+    done
+    exit_code=0
+    wait "$program_pid" || exit_code=$?
+    program_pid=
 }
 
 # Real key presses: into the X window of the Wine desktop, which hands them to its active window.

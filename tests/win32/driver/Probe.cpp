@@ -13,6 +13,9 @@
 //   text CAPTION [EXPECTED [MS]]        the first EDIT child's text, escaped (waits up to MS for EXPECTED)
 //   caret CAPTION                       the first EDIT child's selection, text length, first shown line,
 //                                       whether the caret lies in its client area, and its length limit
+//   message CAPTION [shown|gone [MS]]   a message box of that caption: its text, and its process's other
+//                                       shown windows, each enabled or not (waits up to MS for it to be
+//                                       shown or gone)
 //   focus                               the foreground window and the control with the keyboard focus
 //   alive EXE [0|1 [MS]]                whether a process of that file name runs (waits up to MS for it)
 //   version PATH                        the version record of a file
@@ -315,6 +318,38 @@ int printCaret(const std::wstring& wanted) {
     return 0;
 }
 
+// A message box is a dialog of the system's dialog class; the main window may share its caption.
+HWND messageBox(const std::wstring& wanted) {
+    for (HWND hwnd : windowsCaptioned(wanted))
+        if (className(hwnd) == L"#32770" && IsWindowVisible(hwnd)) return hwnd;
+    return nullptr;
+}
+
+int printMessage(const std::wstring& wanted, const std::wstring& until, long milliseconds) {
+    if (until == L"gone")
+        waitFor([&] { return messageBox(wanted) != nullptr; }, true, milliseconds);
+    else
+        waitFor([&] { return messageBox(wanted); }, HWND{}, milliseconds);
+    HWND box = messageBox(wanted);
+    if (!box) {
+        std::printf("message none\n");
+        return 0;
+    }
+    // Its text is the static control with the identifier -1.
+    HWND text = GetDlgItem(box, 0xFFFF);
+    std::printf("message %s\n", escaped(text ? controlText(text) : L"").c_str());
+    DWORD process = 0;
+    GetWindowThreadProcessId(box, &process);
+    for (HWND hwnd : topLevelWindows()) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        if (hwnd != box && owner == process && IsWindowVisible(hwnd))
+            std::printf("beside %s enabled %d\n", escaped(caption(hwnd)).c_str(),
+                        IsWindowEnabled(hwnd) ? 1 : 0);
+    }
+    return 0;
+}
+
 int printFocus() {
     HWND foreground = GetForegroundWindow();
     std::printf("foreground %s\n", escaped(foreground ? caption(foreground) : L"").c_str());
@@ -504,6 +539,8 @@ int wmain(int argc, wchar_t** argv) {
         result = printText(arg(2), expected, argc > 4 ? number(argv[4]) : 0);
     } else if (command == L"caret" && argc >= 3) {
         result = printCaret(arg(2));
+    } else if (command == L"message" && argc >= 3) {
+        result = printMessage(arg(2), arg(3), argc > 4 ? number(argv[4]) : 0);
     } else if (command == L"focus") {
         result = printFocus();
     } else if (command == L"alive" && argc >= 3) {
@@ -533,8 +570,9 @@ int wmain(int argc, wchar_t** argv) {
         result = 0;
     } else {
         std::fprintf(
-            stderr, "usage: gromfpad-probe windows|count|window|control|text|caret|focus|alive|version|icons|"
-                    "resize|show|activate|clipboard|screen ... (see the top of Probe.cpp)\n");
+            stderr,
+            "usage: gromfpad-probe windows|count|window|control|text|caret|message|focus|alive|version|"
+            "icons|resize|show|activate|clipboard|screen ... (see the top of Probe.cpp)\n");
     }
     std::fflush(stdout);
     return result;

@@ -1,0 +1,140 @@
+// Windows that Qt itself refuses to build, at start-up and from the menu: what stderr says, the exit code,
+// and that no widget of the window is left over.
+#include "forms/qt/QtPlatform.hpp"
+#include "ui/Program.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// A text box the Qt backend does not build (it builds only locked multi-line ones with scroll bars):
+// the window exists, with its menu and client area, when its controls fail.
+forms::WindowDesign refusedDesign(const char* name) {
+    return {
+        .name = name,
+        .caption = u"Refused",
+        .clientWidth = 3000,
+        .clientHeight = 2000,
+        .menu = {{.name = "mnuFile", .caption = u"&File"}},
+        .controls = {{.name = "Text1", .kind = forms::ControlKind::TextBox, .width = 1000, .height = 300}}};
+}
+
+const forms::WindowDesign refusedMain = refusedDesign("frmPad");
+const forms::WindowDesign refusedAbout = refusedDesign("frmAbout");
+
+struct Refused : forms::Form {
+    Refused(forms::Runtime& runtime, const forms::WindowDesign& design) : Form(runtime, design) {}
+};
+
+// What the code writes to stderr (file descriptor 2) while it runs.
+QString stderrOf(const std::function<void()>& code) {
+    QTemporaryFile file;
+    if (!file.open()) qFatal("no temporary file for stderr");
+    std::fflush(stderr);
+    const int saved = dup(2);
+    dup2(file.handle(), 2);
+    code();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    file.seek(0);
+    return QString::fromUtf8(file.readAll());
+}
+
+// Top-level widgets of the window, shown or not: a half-built one would still carry its name.
+int widgetsNamed(const char* name) {
+    int found = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        found += top->objectName() == QLatin1String(name);
+    return found;
+}
+
+} // namespace
+
+class FailureTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    void startupWindowEndsTheProgramWithOneLine() {
+        forms::qt::QtPlatform platform;
+        forms::Runtime runtime(platform);
+        runtime.define("frmPad",
+                       [](forms::Runtime& rt) { return std::make_unique<Refused>(rt, refusedMain); });
+        bool loopRan = false;
+        QTimer looping;
+        looping.setSingleShot(true);
+        connect(&looping, &QTimer::timeout, [&loopRan] {
+            loopRan = true;
+            QCoreApplication::exit(2);
+        });
+        looping.start(0);
+        int code = -1;
+        const QString err = stderrOf([&] { code = runtime.run(ui::startupWindow); });
+        looping.stop();
+        QCOMPARE(code, 1);
+        QCOMPARE(err,
+                 QString("gromfpad: cannot create the text box frmPad.Text1: only locked multi-line boxes "
+                         "with both scroll bars are built on this platform\n"));
+        QVERIFY(!loopRan);
+        QVERIFY(!platform.quitRequested());
+        QCOMPARE(widgetsNamed("frmPad"), 0);
+    }
+
+    // The error must stop in the forms core: thrown on through Qt's event loop, it would end the program.
+    void aboutFromTheMenuIsToldAndTheMainWindowGoesOn() {
+        forms::qt::QtPlatform platform;
+        forms::Runtime runtime(platform);
+        ui::defineWindows(runtime);
+        runtime.define("frmAbout",
+                       [](forms::Runtime& rt) { return std::make_unique<Refused>(rt, refusedAbout); });
+        QString textAtExit;
+        int aboutWidgets = -1;
+        bool hung = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* pad = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == "frmPad" && top->isVisible()) pad = top;
+            if (!pad) return QCoreApplication::exit(3);
+            auto* text1 = pad->findChild<QPlainTextEdit*>("Text1");
+            QTest::keyClicks(text1, "ab");
+            pad->findChild<QAction*>("mnuFileAbout")->trigger();
+            aboutWidgets = widgetsNamed("frmAbout");
+            QTest::keyClicks(text1, "c");
+            textAtExit = text1->toPlainText();
+            pad->findChild<QAction*>("mnuFileExit")->trigger();
+        });
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [&hung] {
+            hung = true;
+            QCoreApplication::exit(4);
+        });
+        guard.start(10000);
+        int code = -1;
+        const QString err = stderrOf([&] { code = runtime.run(ui::startupWindow); });
+        guard.stop();
+        QVERIFY(!hung);
+        QCOMPARE(code, 0);
+        QCOMPARE(err, QString("gromfpad: cannot create the text box frmAbout.Text1: only locked multi-line "
+                              "boxes with both scroll bars are built on this platform; the program goes on "
+                              "without that window\n"));
+        QCOMPARE(aboutWidgets, 0);
+        QCOMPARE(textAtExit, QString("gro"));
+        QVERIFY(platform.quitRequested());
+    }
+};
+
+QTEST_MAIN(FailureTest)
+#include "FailureTest.moc"
