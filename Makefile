@@ -4,8 +4,12 @@ LINUX := build/linux
 WINDOWS := build/windows
 SANITIZE := build/sanitize
 BENCH := build/bench
+FUZZ := build/fuzz
+# The fuzz target needs clang's libFuzzer; the version whose runtimes tools/deps.sh installs.
+FUZZ_CXX ?= clang++-14
+FUZZ_SECONDS ?= 300
 
-.PHONY: all deps linux windows sanitize test run run-windows bench install package format clean
+.PHONY: all deps linux windows sanitize fuzzer test fuzz run run-windows bench install package format clean
 
 all: linux windows
 
@@ -28,9 +32,20 @@ sanitize:
 	cmake -S . -B $(SANITIZE) -DGROMFPAD_SANITIZE=ON
 	cmake --build $(SANITIZE) -j $(JOBS)
 
-test: windows linux sanitize
+# The whole program on the scripted backend, fuzzed against a model with libFuzzer, ASan and UBSan.
+fuzzer:
+	tools/deps.sh fuzz
+	cmake -S . -B $(FUZZ) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGROMFPAD_FUZZ=ON
+	cmake --build $(FUZZ) -j $(JOBS)
+
+test: windows linux sanitize fuzzer
 	ctest --test-dir $(LINUX) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(FUZZ) --output-on-failure -j $(JOBS)
+
+# Fuzzes for FUZZ_SECONDS, keeping what it finds in build/fuzz/corpus for the next run.
+fuzz: fuzzer
+	tests/fuzz/run.sh $(FUZZ)/tests/fuzz/gromfpad_fuzz $(FUZZ)/corpus -max_total_time=$(FUZZ_SECONDS)
 
 run: linux
 	tools/run-linux.sh $(LINUX)/app/qt/gromfpad

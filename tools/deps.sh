@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing GromfPad need, where they are missing.
-# Usage: tools/deps.sh [linux|windows|all]
+# Usage: tools/deps.sh [linux|windows|fuzz|all]
 set -euo pipefail
 
 what=${1:-all}
 linux=(cmake g++ make pkg-config python3 googletest libgtest-dev libbenchmark-dev qt6-base-dev libxcb1-dev xvfb xdotool xclip x11-utils xauth fonts-dejavu-core imagemagick)
 windows=(cmake make g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool x11-utils imagemagick)
+# libFuzzer's, AddressSanitizer's and UBSan's runtimes: libclang-rt-14-dev, which clang only recommends.
+fuzz=(cmake make clang-14 libclang-rt-14-dev)
 
 case $what in
   linux) wanted=("${linux[@]}") ;;
   windows) wanted=("${windows[@]}") ;;
-  all) wanted=("${linux[@]}" "${windows[@]}") ;;
-  *) echo "deps.sh: unknown set '$what' (linux, windows or all)" >&2; exit 2 ;;
+  fuzz) wanted=("${fuzz[@]}") ;;
+  all) wanted=("${linux[@]}" "${windows[@]}" "${fuzz[@]}") ;;
+  *) echo "deps.sh: unknown set '$what' (linux, windows, fuzz or all)" >&2; exit 2 ;;
 esac
 
 missing=()
