@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace forms {
 namespace {
@@ -148,7 +149,11 @@ void Runtime::dispatch(const std::function<void()>& handler) {
         Runtime& runtime;
         explicit Depth(Runtime& r) : runtime(r) { ++runtime.eventDepth_; }
         ~Depth() {
-            if (--runtime.eventDepth_ == 0) runtime.unloadedDuringEvent_.clear();
+            if (--runtime.eventDepth_ > 0) return;
+            // Destroying a window may raise events that unload more: each round takes the list out first,
+            // so that no window is destroyed twice and none is added to a list being emptied.
+            while (!runtime.unloadedDuringEvent_.empty())
+                std::exchange(runtime.unloadedDuringEvent_, {}).clear();
         }
     };
     const bool fromTheUser = looping_ && eventDepth_ == 0;

@@ -1,4 +1,5 @@
 // Every one of the 65 536 key codes, from every cycle position and over texts of each kind that matters.
+#include "PlainText.hpp"
 #include "cycle/LetterCycle.hpp"
 #include "cycle/Module1.hpp"
 
@@ -9,13 +10,6 @@
 #include <tuple>
 
 namespace {
-
-class PlainText final : public letterCycle::TextAccess {
-public:
-    std::u16string text() const override { return text_; }
-    void setText(const std::u16string& text) override { text_ = text; }
-    std::u16string text_;
-};
 
 struct StartText {
     const char* name;

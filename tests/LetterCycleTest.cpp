@@ -1,5 +1,6 @@
 // The letter cycle: sequences of key codes in, text and cycle position out.
 #include "cycle/LetterCycle.hpp"
+#include "PlainText.hpp"
 #include "cycle/Module1.hpp"
 
 #include <gtest/gtest.h>
@@ -8,17 +9,6 @@
 #include <string>
 
 namespace {
-
-class PlainText final : public letterCycle::TextAccess {
-public:
-    const std::u16string& text() const override { return text_; }
-    void setText(std::u16string text) override {
-        text_ = std::move(text);
-        ++replacements;
-    }
-    std::u16string text_;
-    int replacements = 0;
-};
 
 struct Case {
     const char* name;
