@@ -101,7 +101,8 @@ case_keys() {
     xdotool key --delay 0 "${keys[@]}"
     sent_ms=$(($(now_ms) - sent_at))
     # The selection keys queue up behind the typed ones, so the first reading already comes after them;
-    # the text is read again until it is the model's or has stood still for ten seconds.
+    # the text is read again until it is the model's or has stood still for ten seconds. What the shown
+    # text cannot tell: a lost key whose only trace left is a CR LF turned into a lone CR, or the other way.
     local still_since
     still_since=$(now_ms)
     : >"$work/last.txt"
