@@ -1,6 +1,6 @@
 # Helpers for the end-to-end tests of gromfpad.exe under Wine: a display, a prefix, the program, the probe,
 # real keys and clicks through xdotool, and checks that fail with what was expected and what was got.
-# Sourced by e2e.sh; everything started here is ended by cleanup, by PID or by this prefix's wineserver.
+# Sourced by e2e.sh and load.sh; everything started here is ended by cleanup, by PID or by this prefix's wineserver.
 
 : "${GROMFPAD_EXE:?path to gromfpad.exe}"
 : "${GROMFPAD_PROBE:?path to gromfpad-probe.exe}"
@@ -87,9 +87,73 @@ probe_value() {
     probe "$@" | sed -n "s/^$key //p" | head -n1
 }
 
+# One probe that stays for the whole case and answers on a pipe, for tests that ask thousands of questions:
+# each fresh probe costs Wine's start-up, a few hundred milliseconds. Needs start_program first.
+start_probe_server() {
+    coproc probe_server { exec wine "$GROMFPAD_PROBE" "${probe_desktop[@]}" serve 2>>"$work/probe.log"; }
+}
+
+# probe_send COMMAND ARG...: hands the server one command.
+probe_send() {
+    local IFS=$'\t'
+    printf '%s\n' "$*" >&"${probe_server[1]}"
+}
+
+# probe_line: the server's next line of output, in line; fails the case if none comes within two minutes.
+probe_line() {
+    IFS= read -r -t 120 line <&"${probe_server[0]}" || { log "the probe server did not answer"; exit 1; }
+}
+
+# ask COMMAND ARG...: the command's output lines in the array answer (its exit code in answer_code).
+ask() {
+    probe_send "$@"
+    answer=()
+    local line
+    while probe_line; do
+        if [[ $line == "done "* ]]; then
+            answer_code=${line#done }
+            return 0
+        fi
+        answer+=("$line")
+    done
+}
+
+# answer_value KEY: the value of one key of the last answer.
+answer_value() {
+    local line
+    for line in "${answer[@]}"; do
+        [[ $line == "$1 "* ]] && { printf '%s\n' "${line#"$1 "}"; return 0; }
+    done
+    printf '\n'
+}
+
+# ask_value KEY COMMAND ARG...: the value of one key of the command's output.
+ask_value() {
+    local key=$1
+    shift
+    ask "$@"
+    answer_value "$key"
+}
+
+# The Linux process that runs a Windows program of this case's prefix: its first argument is the program's
+# path (its explorer names the program too, but further on).
+unix_pid() {
+    local exe=$1 proc
+    for proc in /proc/[0-9]*; do
+        [[ $(tr '\0' '\n' <"$proc/cmdline" 2>/dev/null | head -n1) == *"\\$exe" ]] || continue
+        grep -qzx "WINEPREFIX=$WINEPREFIX" "$proc/environ" 2>/dev/null && { basename "$proc"; return 0; }
+    done
+    return 0
+}
+
+vm_rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+
+# start_program [EXE [ARGUMENT...]]: gromfpad.exe unless told otherwise, in its own Wine desktop.
 start_program() {
+    local exe=${1:-$GROMFPAD_EXE}
+    (($# > 0)) && shift
     probe_desktop=(--desktop "$desktop")
-    (cd "$work" && exec wine explorer "/desktop=$desktop,1024x768" "$(windows_path "$GROMFPAD_EXE")" \
+    (cd "$work" && exec wine explorer "/desktop=$desktop,1024x768" "$(windows_path "$exe")" "$@" \
         </dev/null >>"$work/wine.log" 2>&1) &
     expect_eq "the main window appears" 1 "$(probe_value count count GromfPad 1 20000)"
     find_desktop_window

@@ -25,12 +25,28 @@
 //   activate CAPTION                    brings the window to the foreground
 //   clipboard [TEXT]                    puts TEXT on the clipboard, or prints what is on it
 //   screen                              the screen's DPI and the desktop's work area
+//   memory EXE                          a process's working set and private bytes in KB, and what
+//                                       GetGuiResources says of its USER and GDI objects
+//   objects                             the testbed's own count of its USER and GDI objects
+//   tail CAPTION N                      the first EDIT child's length and its last N characters, escaped,
+//                                       once the program is free to answer
+//   keywait CAPTION MS                  prints "ready" with the EDIT's length, then waits up to MS for the
+//                                       length to change, and prints when it changed and when the window had
+//                                       painted since ("changed LENGTH MS", "shown MS": milliseconds since
+//                                       1970, as the shell's date +%s%3N gives them)
+//   serve                               reads commands from stdin, one a line with tab-separated arguments,
+//                                       and ends each answer with "done CODE"; so a long test pays Wine's
+//                                       start-up once
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
 
+#include <psapi.h>
 #include <tlhelp32.h>
 
+#include "ObjectCount.hpp"
+
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <fcntl.h>
@@ -148,25 +164,29 @@ HWND childOfClass(HWND parent, const std::wstring& wanted) {
     return search.found;
 }
 
-bool processRuns(const std::wstring& exe) {
+// The first process of that file name, or 0.
+DWORD processOf(const std::wstring& exe) {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    bool found = false;
+    DWORD found = 0;
     for (BOOL more = Process32FirstW(snapshot, &entry); more && !found;
          more = Process32NextW(snapshot, &entry))
-        found = _wcsicmp(entry.szExeFile, exe.c_str()) == 0;
+        if (_wcsicmp(entry.szExeFile, exe.c_str()) == 0) found = entry.th32ProcessID;
     CloseHandle(snapshot);
     return found;
 }
 
-// Polls until the state reads as wanted or the time is up; the caller prints what it last read.
+bool processRuns(const std::wstring& exe) { return processOf(exe) != 0; }
+
+// Polls until the state reads as wanted or the time is up; the caller prints what it last read. Every 10 ms,
+// so that a test that waits for a window hundreds of times loses little to the polling.
 template <typename Read> auto waitFor(Read read, const std::string& wanted, long milliseconds) {
     const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
     auto value = read();
     while (!wanted.empty() && value != wanted && GetTickCount64() < deadline) {
-        Sleep(100);
+        Sleep(10);
         value = read();
     }
     return value;
@@ -500,7 +520,217 @@ int setClipboard(const std::wstring& text) {
     return set ? 0 : 2;
 }
 
-long number(const wchar_t* text) { return std::wcstol(text, nullptr, 10); }
+int printMemory(const std::wstring& exe) {
+    const DWORD id = processOf(exe);
+    HANDLE process = id ? OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, id) : nullptr;
+    if (!process) {
+        std::printf("error no process %s\n", escaped(exe).c_str());
+        return 2;
+    }
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    const bool read = GetProcessMemoryInfo(process, &counters, sizeof counters);
+    if (read)
+        std::printf("workingset %lu\nprivate %lu\n",
+                    static_cast<unsigned long>(counters.WorkingSetSize / 1024),
+                    static_cast<unsigned long>(counters.PagefileUsage / 1024));
+    std::printf("gui-user %lu\ngui-gdi %lu\n", GetGuiResources(process, GR_USEROBJECTS),
+                GetGuiResources(process, GR_GDIOBJECTS));
+    CloseHandle(process);
+    return read ? 0 : 2;
+}
+
+int printObjects() {
+    HWND counter = FindWindowExW(HWND_MESSAGE, nullptr, objectCount::windowClass, nullptr);
+    if (!counter) {
+        std::printf("error no object count window: only gromfpad-testbed.exe has one\n");
+        return 2;
+    }
+    const struct {
+        WPARAM kind;
+        const char* name;
+    } kinds[] = {
+        {objectCount::windows, "windows"},
+        {objectCount::menus, "menus"},
+        {objectCount::icons, "icons"},
+        {objectCount::gdi, "gdi"},
+        {OBJ_DC, "gdi-dc"},
+        {OBJ_MEMDC, "gdi-memdc"},
+        {OBJ_BITMAP, "gdi-bitmap"},
+        {OBJ_FONT, "gdi-font"},
+        {OBJ_BRUSH, "gdi-brush"},
+        {OBJ_PEN, "gdi-pen"},
+        {OBJ_REGION, "gdi-region"},
+        {OBJ_PAL, "gdi-palette"},
+    };
+    long user = 0;
+    for (const auto& kind : kinds) {
+        DWORD_PTR count = 0;
+        if (!SendMessageTimeoutW(counter, objectCount::message, kind.kind, 0, SMTO_BLOCK, 20000, &count)) {
+            std::printf("error the object count window does not answer\n");
+            return 2;
+        }
+        std::printf("%s %ld\n", kind.name, static_cast<long>(count));
+        if (kind.kind == objectCount::windows || kind.kind == objectCount::menus ||
+            kind.kind == objectCount::icons)
+            user += static_cast<long>(count);
+    }
+    std::printf("user %ld\n", user);
+    return 0;
+}
+
+// The shell's clock: date +%s%3N.
+long long epochMilliseconds() {
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const ULONGLONG since1601 = (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    return static_cast<long long>((since1601 - 116444736000000000ULL) / 10000);
+}
+
+// A busy program answers once it is free again, which is the moment wanted: no timeout for being hung.
+long long lengthOf(HWND box, long milliseconds) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(box, WM_GETTEXTLENGTH, 0, 0, SMTO_BLOCK, static_cast<UINT>(milliseconds),
+                             &length))
+        return -1;
+    return static_cast<long long>(length);
+}
+
+HWND textBoxOf(HWND parent) { return parent ? childOfClass(parent, L"Edit") : nullptr; }
+
+int printTail(const std::wstring& wanted, std::size_t count) {
+    HWND box = textBoxOf(windowCaptioned(wanted));
+    if (!box) return missingWindow(wanted);
+    // A program that is still busy (taking a long text) is waited for, however long it takes.
+    lengthOf(box, 600000);
+    const std::wstring text = controlText(box);
+    std::printf("length %lu\ntail %s\n", static_cast<unsigned long>(text.size()),
+                escaped(text.substr(text.size() - std::min(count, text.size()))).c_str());
+    return 0;
+}
+
+int waitForKey(const std::wstring& wanted, long milliseconds) {
+    HWND parent = windowCaptioned(wanted);
+    HWND box = textBoxOf(parent);
+    if (!box) return missingWindow(wanted);
+    const long long before = lengthOf(box, milliseconds);
+    std::printf("ready %lld\n", before);
+    std::fflush(stdout);
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+    long long length = before;
+    while ((length == before || length < 0) && GetTickCount64() < deadline) {
+        Sleep(1);
+        length = lengthOf(box, milliseconds);
+    }
+    if (length == before || length < 0) {
+        std::printf("unchanged %lld\n", length);
+        return 1;
+    }
+    std::printf("changed %lld %lld\n", length, epochMilliseconds());
+    // Shown: nothing is left to paint in the window or its text area, and a message sent after that gets
+    // through, so that a paint already begun is over as well.
+    while ((GetUpdateRect(box, nullptr, FALSE) || GetUpdateRect(parent, nullptr, FALSE)) &&
+           GetTickCount64() < deadline)
+        Sleep(1);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(parent, WM_NULL, 0, 0, SMTO_BLOCK, static_cast<UINT>(milliseconds), &ignored);
+    std::printf("shown %lld\n", epochMilliseconds());
+    return 0;
+}
+
+long number(const std::wstring& text) { return std::wcstol(text.c_str(), nullptr, 10); }
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: gromfpad-probe windows|count|window|control|text|caret|message|focus|alive|version|icons|"
+                 "resize|show|activate|clipboard|screen|memory|objects|tail|keywait|serve ... (see the top "
+                 "of Probe.cpp)\n");
+    return 1;
+}
+
+// One command; args[0] names it.
+int runCommand(const std::vector<std::wstring>& args) {
+    const std::size_t argc = args.size();
+    const std::wstring command = argc > 0 ? args[0] : L"";
+    auto arg = [&](std::size_t i) { return i < argc ? args[i] : std::wstring(); };
+    auto milliseconds = [&](std::size_t i) { return i < argc ? number(args[i]) : 0; };
+    if (command == L"windows") return listWindows();
+    if (command == L"count" && argc >= 2) {
+        const std::string count = waitFor([&] { return std::to_string(windowsCaptioned(arg(1)).size()); },
+                                          utf8(arg(2)), milliseconds(3));
+        std::printf("count %s\n", count.c_str());
+        return 0;
+    }
+    if (command == L"window" && argc >= 2) return describeWindow(arg(1));
+    if (command == L"control" && argc >= 3) return describeControl(arg(1), arg(2));
+    if (command == L"text" && argc >= 2) {
+        std::string expected;
+        if (argc > 2) expected.append("\"").append(utf8(arg(2))).append("\"");
+        return printText(arg(1), expected, milliseconds(3));
+    }
+    if (command == L"caret" && argc >= 2) return printCaret(arg(1));
+    if (command == L"message" && argc >= 3) return printMessage(arg(1), arg(2), milliseconds(3));
+    if (command == L"focus") return printFocus();
+    if (command == L"alive" && argc >= 2) {
+        const std::string alive = waitFor([&] { return std::string(processRuns(arg(1)) ? "1" : "0"); },
+                                          utf8(arg(2)), milliseconds(3));
+        std::printf("alive %s\n", alive.c_str());
+        return 0;
+    }
+    if (command == L"version" && argc >= 2) return printVersion(arg(1));
+    if (command == L"icons" && argc >= 2) return printIcons(arg(1));
+    if (command == L"resize" && argc >= 4)
+        return resizeWindow(arg(1), static_cast<int>(number(arg(2))), static_cast<int>(number(arg(3))));
+    if (command == L"show" && argc >= 3) return showWindow(arg(1), arg(2));
+    if (command == L"activate" && argc >= 2) return activate(arg(1));
+    if (command == L"clipboard") return argc >= 2 ? setClipboard(arg(1)) : printClipboard();
+    if (command == L"screen") {
+        HDC screen = GetDC(nullptr);
+        std::printf("dpi %d\n", GetDeviceCaps(screen, LOGPIXELSX));
+        ReleaseDC(nullptr, screen);
+        RECT work{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        printBox("workarea", work);
+        return 0;
+    }
+    if (command == L"memory" && argc >= 2) return printMemory(arg(1));
+    if (command == L"objects") return printObjects();
+    if (command == L"tail" && argc >= 3) return printTail(arg(1), static_cast<std::size_t>(number(arg(2))));
+    if (command == L"keywait" && argc >= 3) return waitForKey(arg(1), number(arg(2)));
+    return usage();
+}
+
+std::wstring widen(const std::string& text) {
+    if (text.empty()) return {};
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring result(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), length);
+    return result;
+}
+
+int serve() {
+    _setmode(_fileno(stdin), _O_BINARY);
+    std::string line;
+    for (int c = std::getchar(); c != EOF; c = std::getchar()) {
+        if (c != '\n') {
+            line += static_cast<char>(c);
+            continue;
+        }
+        std::vector<std::wstring> args;
+        for (std::size_t from = 0;;) {
+            const std::size_t tab = line.find('\t', from);
+            args.push_back(widen(line.substr(from, tab - from)));
+            if (tab == std::string::npos) break;
+            from = tab + 1;
+        }
+        line.clear();
+        const int result = runCommand(args);
+        std::printf("done %d\n", result);
+        std::fflush(stdout);
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -519,61 +749,8 @@ int wmain(int argc, wchar_t** argv) {
         argc -= 2;
         argv += 2;
     }
-    const std::wstring command = argc > 1 ? argv[1] : L"";
-    auto arg = [&](int i) { return i < argc ? std::wstring(argv[i]) : std::wstring(); };
-    int result = 1;
-    if (command == L"windows") {
-        result = listWindows();
-    } else if (command == L"count" && argc >= 3) {
-        const std::string count = waitFor([&] { return std::to_string(windowsCaptioned(arg(2)).size()); },
-                                          utf8(arg(3)), argc > 4 ? number(argv[4]) : 0);
-        std::printf("count %s\n", count.c_str());
-        result = 0;
-    } else if (command == L"window" && argc >= 3) {
-        result = describeWindow(arg(2));
-    } else if (command == L"control" && argc >= 4) {
-        result = describeControl(arg(2), arg(3));
-    } else if (command == L"text" && argc >= 3) {
-        std::string expected;
-        if (argc > 3) expected.append("\"").append(utf8(arg(3))).append("\"");
-        result = printText(arg(2), expected, argc > 4 ? number(argv[4]) : 0);
-    } else if (command == L"caret" && argc >= 3) {
-        result = printCaret(arg(2));
-    } else if (command == L"message" && argc >= 3) {
-        result = printMessage(arg(2), arg(3), argc > 4 ? number(argv[4]) : 0);
-    } else if (command == L"focus") {
-        result = printFocus();
-    } else if (command == L"alive" && argc >= 3) {
-        const std::string alive = waitFor([&] { return std::string(processRuns(arg(2)) ? "1" : "0"); },
-                                          utf8(arg(3)), argc > 4 ? number(argv[4]) : 0);
-        std::printf("alive %s\n", alive.c_str());
-        result = 0;
-    } else if (command == L"version" && argc >= 3) {
-        result = printVersion(arg(2));
-    } else if (command == L"icons" && argc >= 3) {
-        result = printIcons(arg(2));
-    } else if (command == L"resize" && argc >= 5) {
-        result = resizeWindow(arg(2), static_cast<int>(number(argv[3])), static_cast<int>(number(argv[4])));
-    } else if (command == L"show" && argc >= 4) {
-        result = showWindow(arg(2), arg(3));
-    } else if (command == L"activate" && argc >= 3) {
-        result = activate(arg(2));
-    } else if (command == L"clipboard") {
-        result = argc >= 3 ? setClipboard(arg(2)) : printClipboard();
-    } else if (command == L"screen") {
-        HDC screen = GetDC(nullptr);
-        std::printf("dpi %d\n", GetDeviceCaps(screen, LOGPIXELSX));
-        ReleaseDC(nullptr, screen);
-        RECT work{};
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-        printBox("workarea", work);
-        result = 0;
-    } else {
-        std::fprintf(
-            stderr,
-            "usage: gromfpad-probe windows|count|window|control|text|caret|message|focus|alive|version|"
-            "icons|resize|show|activate|clipboard|screen ... (see the top of Probe.cpp)\n");
-    }
+    const std::vector<std::wstring> args(argv + 1, argv + argc);
+    const int result = args.size() == 1 && args[0] == L"serve" ? serve() : runCommand(args);
     std::fflush(stdout);
     return result;
 }
