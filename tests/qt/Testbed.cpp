@@ -26,6 +26,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -94,14 +95,15 @@ public:
     forms::Twips controlHeight(std::string_view c) const override { return window_->controlHeight(c); }
     void setControlWidth(std::string_view c, forms::Twips w) override { window_->setControlWidth(c, w); }
     void setControlHeight(std::string_view c, forms::Twips h) override { window_->setControlHeight(c, h); }
-    std::u16string controlText(std::string_view c) const override { return window_->controlText(c); }
+    const std::u16string& controlText(std::string_view c) const override { return window_->controlText(c); }
 
-    void setControlText(std::string_view control, const std::u16string& text) override {
-        window_->setControlText(control, text);
+    void setControlText(std::string_view control, std::u16string text) override {
+        window_->setControlText(control, std::move(text));
         if (control != "Text1") return;
         if (QWidget* viewport = text1Viewport()) paints_.watch(viewport);
         paints_.expectPaint();
-        std::printf("text %zu %lld %s\n", text.size(), epochMilliseconds(), tailOf(text).c_str());
+        const std::u16string& now = window_->controlText(control);
+        std::printf("text %zu %lld %s\n", now.size(), epochMilliseconds(), tailOf(now).c_str());
         std::fflush(stdout);
     }
 
@@ -126,6 +128,10 @@ public:
     std::unique_ptr<forms::NativeWindow> createWindow(const forms::WindowDesign& design,
                                                       forms::WindowEvents& events) override {
         return std::make_unique<ReportingWindow>(platform_.createWindow(design, events), design, paints_);
+    }
+    void prepare() override { platform_.prepare(); }
+    void reportFailure(const char* what, bool programEnds) override {
+        platform_.reportFailure(what, programEnds);
     }
     void runLoop() override { platform_.runLoop(); }
     void quit() override { platform_.quit(); }

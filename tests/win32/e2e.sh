@@ -346,7 +346,6 @@ case_keyfail() {
     expect_eq "OK ends the program with exit code 1" 1 "$exit_code"
 }
 
-# Not a test: the pictures of both windows for the documentation, cropped from the screen.
 # After each replacement the caret stands at the end of the text, scrolled into view across and down.
 expect_caret_at_end() {
     local length=$1 caret
@@ -379,6 +378,7 @@ case_caret() {
     expect_caret_at_end 181 "a key after Ctrl+Home"
 }
 
+# Not a test: the pictures of both windows for the documentation, cropped from the screen.
 case_screenshots() {
     need_tools import convert
     local out=$1

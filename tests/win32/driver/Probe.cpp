@@ -669,7 +669,7 @@ int runCommand(const std::vector<std::wstring>& args) {
         return printText(arg(1), expected, milliseconds(3));
     }
     if (command == L"caret" && argc >= 2) return printCaret(arg(1));
-    if (command == L"message" && argc >= 3) return printMessage(arg(1), arg(2), milliseconds(3));
+    if (command == L"message" && argc >= 2) return printMessage(arg(1), arg(2), milliseconds(3));
     if (command == L"focus") return printFocus();
     if (command == L"alive" && argc >= 2) {
         const std::string alive = waitFor([&] { return std::string(processRuns(arg(1)) ? "1" : "0"); },
