@@ -3,24 +3,8 @@
 # the X primary selection after selecting it all with the keyboard. Usage: e2e.sh BINARY
 set -uo pipefail
 binary=$1
-
-for tool in Xvfb xdotool xclip xprop; do
-  if ! command -v $tool >/dev/null; then
-    echo "SKIP: $tool is not installed (tools/deps.sh linux installs it)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+need_tools Xvfb xdotool xclip xprop
 
 fail() {
   echo "FAIL: $*"
@@ -29,22 +13,7 @@ fail() {
   exit 1
 }
 
-# until SECONDS COMMAND...: retries the command until it succeeds or the time is up.
-until_ok() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
-
-# Xvfb picks a free display number itself and tells it once it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-until_ok 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n 1 "$work/display")
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+start_display || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 
 "$binary" </dev/null 2>"$work/gromfpad.log" &
 app_pid=$!

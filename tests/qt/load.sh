@@ -17,25 +17,10 @@ here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/../load-model.sh"
 what=${1:?usage: load.sh keys|long-lines|long-line|about-rounds BINARY}
 binary=${2:?usage: load.sh CASE BINARY}
-
-for tool in Xvfb xdotool xclip; do
-    if ! command -v $tool >/dev/null; then
-        echo "SKIP: $tool is not installed (tools/deps.sh linux installs it)"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
+source "$here/lib.sh"
+need_tools Xvfb xdotool xclip
+poll=0.005
 failures=0
-cleanup() {
-    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 log() { printf '%s\n' "$*"; }
 fail() {
@@ -51,22 +36,7 @@ give_up() {
 }
 now_ms() { date +%s%3N; }
 
-# until_ok SECONDS COMMAND...: retries the command every 5 ms until it succeeds or the time is up.
-until_ok() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.005
-    done
-}
-
-# Xvfb picks a free display number itself and tells it once it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-until_ok 20 test -s "$work/display" || give_up "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n 1 "$work/display")
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+start_display || give_up "Xvfb did not start: $(cat "$work/xvfb.log")"
 
 # start ARGUMENT...: the program, its stdout in $work/reports; waits for its main window.
 start() {

@@ -6,40 +6,14 @@
 set -uo pipefail
 binary=$1
 platforms=$2
-
-for tool in Xvfb xev; do
-  if ! command -v $tool >/dev/null; then
-    echo "SKIP: $tool is not installed (tools/deps.sh linux installs it)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-xev_pid=
-app_pid=
-cleanup() {
-  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
-  [[ -n $xev_pid ]] && kill "$xev_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+need_tools Xvfb xev
 
 fail() {
   echo "FAIL: $*"
   exit 1
 }
 
-until_ok() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
 
 [[ -d $platforms ]] || fail "no Qt platform plugins in $platforms"
 mkdir -p "$work/bin" "$work/plugins" "$work/xdg"
@@ -48,11 +22,8 @@ cp "$binary" "$work/bin/gromfpad"
 ln -s "$platforms" "$work/plugins/platforms"
 printf '[Paths]\nPlugins = %s\n' "$work/plugins" >"$work/bin/qt.conf"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-until_ok 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n 1 "$work/display") XDG_RUNTIME_DIR=$work/xdg
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+start_display || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export XDG_RUNTIME_DIR=$work/xdg
 
 # Every top-level window mapped on this display, as xev sees it.
 # Line-buffered: xev would hold its output back in a file until it ends.
