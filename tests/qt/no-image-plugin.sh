@@ -14,7 +14,6 @@ fail() {
   exit 1
 }
 
-
 [[ -d $platforms ]] || fail "no Qt platform plugins in $platforms"
 mkdir -p "$work/bin" "$work/plugins" "$work/xdg"
 chmod 700 "$work/xdg"

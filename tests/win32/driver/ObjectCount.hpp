@@ -1,13 +1,7 @@
 // How the probe asks the testbed for its own USER and GDI objects: a message to a message-only window.
 #pragma once
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "forms/win32/Windows.hpp"
 
 namespace objectCount {
 

@@ -37,9 +37,7 @@
 //   serve                               reads commands from stdin, one a line with tab-separated arguments,
 //                                       and ends each answer with "done CODE"; so a long test pays Wine's
 //                                       start-up once
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
+#include "forms/win32/Windows.hpp"
 
 #include <psapi.h>
 #include <tlhelp32.h>
@@ -700,15 +698,6 @@ int runCommand(const std::vector<std::wstring>& args) {
     return usage();
 }
 
-std::wstring widen(const std::string& text) {
-    if (text.empty()) return {};
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring result(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), length);
-    return result;
-}
-
 int serve() {
     _setmode(_fileno(stdin), _O_BINARY);
     std::string line;
@@ -720,7 +709,7 @@ int serve() {
         std::vector<std::wstring> args;
         for (std::size_t from = 0;;) {
             const std::size_t tab = line.find('\t', from);
-            args.push_back(widen(line.substr(from, tab - from)));
+            args.push_back(forms::win32::widen(line.substr(from, tab - from)));
             if (tab == std::string::npos) break;
             from = tab + 1;
         }
