@@ -1,7 +1,13 @@
-// The long texts that the testbeds feed to Text1: what typing makes, in lines or as one line.
+// The long texts that the testbeds feed to Text1: what typing makes, in lines or as one line, asked for
+// on the testbed's command line.
 #pragma once
 
+#include "forms/Forms.hpp"
+#include "ui/Program.hpp"
+
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace testbed {
@@ -23,6 +29,31 @@ inline std::u16string typedText(std::size_t length, bool inLines) {
         ++column;
     }
     return text;
+}
+
+// What --feed lines|line LENGTH on the command line asks for.
+struct Feed {
+    bool wanted = false;
+    bool inLines = true;
+    std::size_t length = 0;
+};
+
+inline Feed feedFrom(int argc, char* argv[]) {
+    Feed feed;
+    for (int i = 1; i + 2 < argc; ++i)
+        if (std::strcmp(argv[i], "--feed") == 0) {
+            feed.wanted = true;
+            feed.inLines = std::strcmp(argv[i + 1], "line") != 0;
+            feed.length = std::strtoul(argv[i + 2], nullptr, 10);
+            break;
+        }
+    return feed;
+}
+
+// Fills the started program's Text1 through the program's own text assignment, as asked.
+inline void feedText1(forms::Runtime& runtime, const Feed& feed) {
+    if (feed.wanted)
+        runtime.form(ui::startupWindow).control("Text1").setText(typedText(feed.length, feed.inLines));
 }
 
 } // namespace testbed

@@ -30,11 +30,7 @@
 
 namespace {
 
-struct Feed {
-    bool wanted = false;
-    bool inLines = true;
-    std::size_t length = 0;
-} feed;
+testbed::Feed feed;
 
 long long epochMilliseconds() {
     using namespace std::chrono;
@@ -147,10 +143,7 @@ int runTestbed(forms::Platform& qtPlatform) {
     forms::Runtime runtime(platform);
     ui::defineWindows(runtime);
     runtime.start(ui::startupWindow);
-    if (feed.wanted)
-        runtime.form(ui::startupWindow)
-            .control("Text1")
-            .setText(testbed::typedText(feed.length, feed.inLines));
+    testbed::feedText1(runtime, feed);
     if (runtime.loadedCount() > 0) platform.runLoop();
     return 0;
 }
@@ -158,13 +151,6 @@ int runTestbed(forms::Platform& qtPlatform) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    for (int i = 1; i + 2 < argc; ++i) {
-        if (std::strcmp(argv[i], "--feed") == 0) {
-            feed.wanted = true;
-            feed.inLines = std::strcmp(argv[i + 1], "line") != 0;
-            feed.length = std::strtoul(argv[i + 2], nullptr, 10);
-            break;
-        }
-    }
+    feed = testbed::feedFrom(argc, argv);
     return forms::qt::runApplication(argc, argv, runTestbed);
 }

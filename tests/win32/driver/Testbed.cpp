@@ -19,21 +19,14 @@
 
 namespace {
 
-struct Feed {
-    bool wanted = false;
-    bool inLines = true;
-    std::size_t length = 0;
-} feed;
+testbed::Feed feed;
 
 // The program's own start (ui::runProgram), with the feed between showing the startup window and the loop.
 int runTestbed(forms::Platform& platform) {
     forms::Runtime runtime(platform);
     ui::defineWindows(runtime);
     runtime.start(ui::startupWindow);
-    if (feed.wanted)
-        runtime.form(ui::startupWindow)
-            .control("Text1")
-            .setText(testbed::typedText(feed.length, feed.inLines));
+    testbed::feedText1(runtime, feed);
     objectCount::startAnswering();
     if (runtime.loadedCount() > 0) platform.runLoop();
     return 0;
@@ -42,13 +35,6 @@ int runTestbed(forms::Platform& platform) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--feed") == 0 && i + 2 < argc) {
-            feed.wanted = true;
-            feed.inLines = std::strcmp(argv[i + 1], "line") != 0;
-            feed.length = std::strtoul(argv[i + 2], nullptr, 10);
-            i += 2;
-        }
-    }
+    feed = testbed::feedFrom(argc, argv);
     return forms::win32::runApplication(runTestbed);
 }
