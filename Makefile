@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 LINUX := build/linux
 WINDOWS := build/windows
 
-.PHONY: all deps linux windows test run run-windows bench install package format clean
+.PHONY: all deps linux windows test run run-windows bench bench-windows install package format clean
 
 all: linux windows
 
@@ -32,6 +32,10 @@ run-windows: windows
 bench: linux
 	$(LINUX)/bench/gromfpad_bench
 	$(LINUX)/bench/gromfpad_qt_bench
+
+# The Windows program's figures under Wine, as tab-separated rows on stdout.
+bench-windows: windows
+	bench/win32/run.sh $(WINDOWS)
 
 install: linux
 	cmake --install $(LINUX)
