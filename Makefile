@@ -9,7 +9,8 @@ FUZZ := build/fuzz
 FUZZ_CXX ?= clang++-14
 FUZZ_SECONDS ?= 300
 
-.PHONY: all deps linux windows sanitize fuzzer test fuzz run run-windows bench install package format clean
+.PHONY: all deps linux windows sanitize fuzzer test fuzz run run-windows bench bench-windows install package \
+	format clean
 
 all: linux windows
 
@@ -54,12 +55,17 @@ run-windows: windows
 	tools/run-windows.sh $(WINDOWS)/gromfpad.exe
 
 # Every benchmark in release mode, one table on the terminal and in docs/performance.md.
-bench:
+bench: windows
 	tools/deps.sh linux
 	cmake -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BENCH) -j $(JOBS)
 	bench/run-linux.sh $(BENCH) >$(BENCH)/linux.rows
-	python3 bench/report.py --notes bench/notes.md $(BENCH)/linux.rows
+	bench/win32/run.sh $(WINDOWS) >$(BENCH)/windows.rows
+	python3 bench/report.py --notes bench/notes.md $(BENCH)/linux.rows $(BENCH)/windows.rows
+
+# The Windows program's figures under Wine, as tab-separated rows on stdout.
+bench-windows: windows
+	bench/win32/run.sh $(WINDOWS)
 
 install: linux
 	cmake --install $(LINUX)

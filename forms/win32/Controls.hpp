@@ -3,8 +3,8 @@
 #pragma once
 
 #include "Pictures.hpp"
-#include "forms/Scale.hpp"
 #include "Windows.hpp"
+#include "forms/Scale.hpp"
 
 #include "forms/Design.hpp"
 
@@ -14,11 +14,12 @@ namespace forms::win32 {
 
 struct ControlState {
     const ControlDesign* design;
-    int id;               // the child window's identifier, also for a windowless control
-    HWND hwnd = nullptr;  // null for a windowless control
-    HFONT font = nullptr; // owned by the window
-    Twips width, height;  // as last given; left and top stay as designed
-    std::u16string text;  // exactly as last assigned: an EDIT would not give back a lone CR
+    int id;                // the child window's identifier, also for a windowless control
+    HWND hwnd = nullptr;   // null for a windowless control
+    HFONT font = nullptr;  // owned by the window
+    Twips width, height;   // as last given; left and top stay as designed
+    std::u16string text;   // exactly as last assigned: an EDIT would not give back a lone CR
+    std::size_t shown = 0; // characters a text box's EDIT holds (it stops at a NUL), kept as it changes
 };
 
 bool isWindowless(ControlKind kind);

@@ -146,9 +146,11 @@ void Win32Window::buildControls() {
         if (isWindowless(control->design->kind)) continue;
         control->hwnd = createNativeControl(hwnd_, *control, backend_.scale(), &*control == firstFocus);
         if (!control->hwnd) cannotBuild("the control " + design_.name + "." + control->design->name);
-        if (control->design->kind == ControlKind::TextBox)
+        if (control->design->kind == ControlKind::TextBox) {
             SetWindowSubclass(control->hwnd, textBoxProc, static_cast<UINT_PTR>(&*control - controls_.data()),
                               0);
+            control->shown = static_cast<std::size_t>(SendMessageW(control->hwnd, WM_GETTEXTLENGTH, 0, 0));
+        }
     }
     focus_ = firstFocus ? firstFocus->hwnd : nullptr;
     dialogKeys_ = std::none_of(controls_.begin(), controls_.end(),
@@ -211,8 +213,8 @@ void Win32Window::setControlText(std::string_view control, std::u16string text) 
     ControlState& changed = state(control);
     switch (changed.design->kind) {
     case ControlKind::TextBox:
-        replaceText(changed, text);
-        break;
+        replaceText(changed, text); // which keeps changed.text itself
+        return;
     case ControlKind::CommandButton:
         SetWindowTextW(changed.hwnd, wide(text));
         break;
@@ -225,30 +227,53 @@ void Win32Window::setControlText(std::string_view control, std::u16string text) 
     changed.text = std::move(text);
 }
 
+namespace {
+
+bool caretAt(HWND edit, std::size_t position) {
+    DWORD start = 0, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return start == position && end == position;
+}
+
+void caretToEnd(const ControlState& box) {
+    const auto end = static_cast<WPARAM>(box.shown);
+    SendMessageW(box.hwnd, EM_SETSEL, end, static_cast<LPARAM>(end));
+    SendMessageW(box.hwnd, EM_SCROLLCARET, 0, 0);
+}
+
+} // namespace
+
 // The program assigns the whole text on every key, but mostly it has grown or shrunk at the end: then
 // only the tail goes into the EDIT, whose cost for that does not grow with the text the way WM_SETTEXT's
-// does.
+// does. Nothing else on a key's way grows with the text either: the EDIT's length is kept rather than
+// asked for (it counts it anew after every change), the caret is moved only where it is not at the end
+// already (each move makes Wine's EDIT lay out the caret's line again, all of it for one long line), and
+// EM_REPLACESEL itself leaves the caret after the change and scrolls it into view.
 void Win32Window::replaceText(ControlState& box, const std::u16string& text) {
-    const std::u16string& old = box.text;
+    std::u16string& old = box.text;
     // Positions count from the EDIT's own end, so they stay right even if it showed the text otherwise.
-    const auto shownLength = SendMessageW(box.hwnd, WM_GETTEXTLENGTH, 0, 0);
-    if (text.size() >= old.size() && text.compare(0, old.size(), old) == 0) {
-        if (text.size() > old.size()) {
-            const std::u16string tail = text.substr(old.size());
-            SendMessageW(box.hwnd, EM_SETSEL, shownLength, shownLength);
-            SendMessageW(box.hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide(tail)));
-        }
-    } else if (old.compare(0, text.size(), text) == 0) {
-        const auto removed = static_cast<LRESULT>(old.size() - text.size());
-        SendMessageW(box.hwnd, EM_SETSEL, std::max<LRESULT>(0, shownLength - removed), shownLength);
+    const std::size_t end = box.shown;
+    if (text.size() > old.size() && text.compare(0, old.size(), old) == 0) {
+        const std::u16string tail = text.substr(old.size());
+        if (!caretAt(box.hwnd, end)) SendMessageW(box.hwnd, EM_SETSEL, end, static_cast<LPARAM>(end));
+        SendMessageW(box.hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide(tail)));
+        box.shown += std::min(tail.size(), tail.find(u'\0'));
+        old += tail;
+    } else if (text.size() < old.size() && old.compare(0, text.size(), text) == 0) {
+        const std::size_t removed = std::min(old.size() - text.size(), end);
+        SendMessageW(box.hwnd, EM_SETSEL, end - removed, static_cast<LPARAM>(end));
         SendMessageW(box.hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+        box.shown -= removed;
+        old.resize(text.size());
     } else {
-        SendMessageW(box.hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide(text)));
+        if (text != old) {
+            SendMessageW(box.hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide(text)));
+            box.shown = static_cast<std::size_t>(SendMessageW(box.hwnd, WM_GETTEXTLENGTH, 0, 0));
+            old = text;
+        }
+        // The caret goes to the end and into view, so the text seems to be typed.
+        caretToEnd(box);
     }
-    // The caret goes to the end and into view, so the text seems to be typed.
-    const auto end = SendMessageW(box.hwnd, WM_GETTEXTLENGTH, 0, 0);
-    SendMessageW(box.hwnd, EM_SETSEL, end, end);
-    SendMessageW(box.hwnd, EM_SCROLLCARET, 0, 0);
 }
 
 const ControlState& Win32Window::state(std::string_view control) const {

@@ -57,11 +57,12 @@ use_prefix() {
 }
 
 # An X server on a display number nobody uses: Xvfb picks it itself and tells us through a pipe.
+# start_display [WIDTHxHEIGHTxDEPTH]
 start_display() {
     need_tools Xvfb xdotool
-    local fifo=$work/displayfd number=
+    local fifo=$work/displayfd number= screen=${1:-1024x768x24}
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" </dev/null >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$fifo" </dev/null >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     read -r -t 20 number <"$fifo" || true
     [[ -n $number ]] || { log "Xvfb did not start:"; cat "$work/xvfb.log" >&2; exit 1; }

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# make bench-windows: every figure of the Windows program under Wine, printed as result rows on stdout.
+#
+#   bench/win32/run.sh [BUILD_DIR] [--quick]
+#
+# BUILD_DIR holds gromfpad.exe, gromfpad-bench.exe and gromfpad-probe.exe (default build/windows).
+# --quick measures tiny sizes with few keys, only to see every figure come out (the smoke test).
+# Each row: row, windows, figure, size, GromfPad, baseline, unit, separated by tabs. Progress goes to
+# stderr. Runs in a Wine prefix and an Xvfb display of its own; other Wine and X users are left alone.
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=build/windows
+quick=
+for arg in "$@"; do
+    case $arg in
+    --quick) quick=1 ;;
+    -*) echo "run.sh: unknown option $arg" >&2; exit 2 ;;
+    *) build=$arg ;;
+    esac
+done
+build=$(cd "$build" && pwd)
+bench=$build/gromfpad-bench.exe
+for file in gromfpad.exe gromfpad-bench.exe gromfpad-probe.exe; do
+    [[ -f $build/$file ]] || { echo "run.sh: no $build/$file (make windows builds it)" >&2; exit 1; }
+done
+
+export GROMFPAD_EXE=$build/gromfpad.exe GROMFPAD_PROBE=$build/gromfpad-probe.exe
+E2E_WORK=${GROMFPAD_BENCH_WORK:-$(mktemp -d "${TMPDIR:-/tmp}/gromfpad-bench.XXXXXX")}
+export E2E_WORK
+mkdir -p "$E2E_WORK"
+source "$repo/tests/win32/lib.sh"
+
+desktop=gromfbench
+# Wide enough for the program's window and the baseline's side by side.
+screen=1920x1080
+
+if [[ -n $quick ]]; then
+    key_args=("0,100" 4 4)
+    start_up_runs=1
+    memory_keys=200
+    limit=300
+else
+    key_args=("0,10000,100000,1000000" 400 200)
+    start_up_runs=7
+    memory_keys=100000
+    limit=3600
+fi
+
+need_tools wine wineboot wineserver timeout
+use_work_dir "$E2E_WORK/run"
+finished=
+# The prefix, the display and Wine's processes go in any case; the logs stay when something failed.
+end() {
+    cleanup
+    if [[ -n $finished ]]; then rm -rf "$E2E_WORK"; else log "logs in $E2E_WORK"; fi
+}
+trap end EXIT
+
+log "machine load before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores (other work on the machine makes the figures noisy)"
+log "making a Wine prefix"
+boot_base_prefix
+use_prefix
+start_display "${screen}x24"
+
+# One run of gromfpad-bench.exe in the virtual desktop; its notes to stderr as they come, its rows to
+# stdout once it has said it succeeded.
+section() {
+    local name=$1 rows=$work/$1.rows notes=$work/$1.notes
+    shift
+    : >"$rows"
+    : >"$notes"
+    (cd "$work" && exec timeout "$limit" wine explorer "/desktop=$desktop,$screen" "$(windows_path "$bench")" \
+        "$(windows_path "$rows")" "$(windows_path "$notes")" "$name" "$@" </dev/null >>"$work/wine.log" 2>&1) &
+    local runner=$!
+    tail -n +1 -f --pid="$runner" "$notes" | grep -v '^status ' >&2 || true
+    wait "$runner" || true
+    if ! grep -qx 'status 0' "$notes"; then
+        log "the $name benchmark failed (see above and $work/wine.log)"
+        exit 1
+    fi
+    cat "$rows"
+}
+
+log "what a key costs: the program's text area against the bare EDIT control"
+section keys "${key_args[@]}"
+log "start-up: gromfpad.exe against Wine's notepad, $start_up_runs runs each"
+section start-up "$(windows_path "$GROMFPAD_EXE")" "$start_up_runs"
+log "memory: the program after $memory_keys keys against itself idle"
+section memory "$(windows_path "$GROMFPAD_EXE")" "$memory_keys"
+printf 'row\twindows\tsize\t-\t%s\t-\tbytes\n' "$(stat -c %s "$GROMFPAD_EXE")"
+log "machine load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+finished=1
