@@ -8,9 +8,10 @@
 #                            dll-search, unwind (gromfpad-unwind.exe, linked the way gromfpad.exe is),
 #                            startfail, nodisplay, aboutfail, keyfail
 #
-# Needs GROMFPAD_EXE, GROMFPAD_PROBE, GROMFPAD_UNWIND, GROMFPAD_FAULTS and E2E_WORK in the environment (the CTest
+# Needs GROMFPAD_EXE, GROMFPAD_PROBE, GROMFPAD_UNWIND, GROMFPAD_FAULTS and E2E_WORK in the environment (CTest
 # registration sets them).
 set -euo pipefail
+: "${GROMFPAD_FAULTS:?path to gromfpad-faults.exe}"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 main=GromfPad

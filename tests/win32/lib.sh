@@ -4,7 +4,6 @@
 
 : "${GROMFPAD_EXE:?path to gromfpad.exe}"
 : "${GROMFPAD_PROBE:?path to gromfpad-probe.exe}"
-: "${GROMFPAD_FAULTS:?path to gromfpad-faults.exe}"
 : "${E2E_WORK:?folder for the prefixes and logs}"
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
