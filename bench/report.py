@@ -158,8 +158,8 @@ def main():
 
     document = ["# GromfPad's performance", "",
                 "Written by `make bench`, which builds in release mode, runs every benchmark and writes "
-                "this page. Figures are from one run on the machine below; ratios compare GromfPad with "
-                "its baseline measured in the same run.", "", "## Machine", ""]
+                "this page. Figures are from the machine below; each ratio compares GromfPad with its "
+                "baseline measured in the same run, one after the other or in turn.", "", "## Machine", ""]
     document += machine()
     document += ["", "## Baselines", ""]
     document += [f"- **{name}**: {text}." for name, text in BASELINES.items()]
