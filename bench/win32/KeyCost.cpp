@@ -10,13 +10,7 @@
 #include "forms/win32/Win32Platform.hpp"
 #include "ui/Program.hpp"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "forms/win32/Windows.hpp"
 
 #include <algorithm>
 #include <array>

@@ -8,13 +8,7 @@
 // Memory is the process's peak working set, which Wine reads from the Wine process's VmHWM.
 #include "Launch.hpp"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "forms/win32/Windows.hpp"
 
 #include <psapi.h>
 

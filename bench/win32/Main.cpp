@@ -10,13 +10,7 @@
 #include "Launch.hpp"
 #include "Report.hpp"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "forms/win32/Windows.hpp"
 
 #include <shellapi.h>
 

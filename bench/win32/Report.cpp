@@ -1,13 +1,7 @@
 // Result rows and notes into their files, the performance counter, and the order statistics.
 #include "Report.hpp"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "forms/win32/Windows.hpp"
 
 #include <algorithm>
 #include <cmath>
