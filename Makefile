@@ -33,9 +33,10 @@ bench: linux
 	$(LINUX)/bench/gromfpad_bench
 	$(LINUX)/bench/gromfpad_qt_bench
 
-# The Windows program's figures under Wine, as tab-separated rows on stdout.
-bench-windows: windows
-	bench/win32/run.sh $(WINDOWS)
+# The Windows program's figures under Wine: tab-separated result rows on stdout, everything else on stderr.
+bench-windows:
+	@$(MAKE) --no-print-directory windows >&2
+	@bench/win32/run.sh $(WINDOWS)
 
 install: linux
 	cmake --install $(LINUX)
