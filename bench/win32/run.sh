@@ -29,6 +29,7 @@ export GROMFPAD_EXE=$build/gromfpad.exe GROMFPAD_PROBE=$build/gromfpad-probe.exe
 E2E_WORK=${GROMFPAD_BENCH_WORK:-$(mktemp -d "${TMPDIR:-/tmp}/gromfpad-bench.XXXXXX")}
 export E2E_WORK
 mkdir -p "$E2E_WORK"
+trap 'rmdir "$E2E_WORK" 2>/dev/null || true' EXIT # until there is something in it to keep
 source "$repo/tests/win32/lib.sh"
 
 desktop=gromfbench
