@@ -63,9 +63,10 @@ bench: windows
 	bench/win32/run.sh $(WINDOWS) >$(BENCH)/windows.rows
 	python3 bench/report.py --notes bench/notes.md $(BENCH)/linux.rows $(BENCH)/windows.rows
 
-# The Windows program's figures under Wine, as tab-separated rows on stdout.
-bench-windows: windows
-	bench/win32/run.sh $(WINDOWS)
+# The Windows program's figures under Wine: tab-separated result rows on stdout, everything else on stderr.
+bench-windows:
+	@$(MAKE) --no-print-directory windows >&2
+	@bench/win32/run.sh $(WINDOWS)
 
 install: linux
 	cmake --install $(LINUX)

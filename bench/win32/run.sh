@@ -29,6 +29,7 @@ export GROMFPAD_EXE=$build/gromfpad.exe GROMFPAD_PROBE=$build/gromfpad-probe.exe
 E2E_WORK=${GROMFPAD_BENCH_WORK:-$(mktemp -d "${TMPDIR:-/tmp}/gromfpad-bench.XXXXXX")}
 export E2E_WORK
 mkdir -p "$E2E_WORK"
+trap 'rmdir "$E2E_WORK" 2>/dev/null || true' EXIT # until there is something in it to keep
 source "$repo/tests/win32/lib.sh"
 
 desktop=gromfbench
@@ -73,7 +74,7 @@ section() {
     (cd "$work" && exec timeout "$limit" wine explorer "/desktop=$desktop,$screen" "$(windows_path "$bench")" \
         "$(windows_path "$rows")" "$(windows_path "$notes")" "$name" "$@" </dev/null >>"$work/wine.log" 2>&1) &
     local runner=$!
-    tail -n +1 -f --pid="$runner" "$notes" | grep -v '^status ' >&2 || true
+    tail -n +1 -f --pid="$runner" "$notes" | grep --line-buffered -v '^status ' >&2 || true
     wait "$runner" || true
     if ! grep -qx 'status 0' "$notes"; then
         log "the $name benchmark failed (see above and $work/wine.log)"
@@ -84,9 +85,10 @@ section() {
 
 log "what a key costs: the program's text area against the bare EDIT control"
 section keys "${key_args[@]}"
-log "start-up: gromfpad.exe against Wine's notepad, $start_up_runs runs each"
+log "start-up: gromfpad.exe against Wine's notepad, $start_up_runs runs each, until ready for keys" \
+    "(its window in front with the focus in its EDIT, the process idle)"
 section start-up "$(windows_path "$GROMFPAD_EXE")" "$start_up_runs"
-log "memory: the program after $memory_keys keys against itself idle"
+log "memory: peak working set (VmHWM) of gromfpad.exe after $memory_keys keys against itself idle"
 section memory "$(windows_path "$GROMFPAD_EXE")" "$memory_keys"
 printf 'row\twindows\tsize\t-\t%s\t-\tbytes\n' "$(stat -c %s "$GROMFPAD_EXE")"
 log "machine load after: $(cut -d' ' -f1-3 /proc/loadavg)"
