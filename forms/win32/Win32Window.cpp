@@ -213,7 +213,7 @@ void Win32Window::setControlText(std::string_view control, std::u16string text) 
     ControlState& changed = state(control);
     switch (changed.design->kind) {
     case ControlKind::TextBox:
-        replaceText(changed, text); // which keeps changed.text itself
+        replaceText(changed, std::move(text)); // which keeps changed.text itself
         return;
     case ControlKind::CommandButton:
         SetWindowTextW(changed.hwnd, wide(text));
@@ -249,8 +249,8 @@ void caretToEnd(const ControlState& box) {
 // asked for (it counts it anew after every change), the caret is moved only where it is not at the end
 // already (each move makes Wine's EDIT lay out the caret's line again, all of it for one long line), and
 // EM_REPLACESEL itself leaves the caret after the change and scrolls it into view.
-void Win32Window::replaceText(ControlState& box, const std::u16string& text) {
-    std::u16string& old = box.text;
+void Win32Window::replaceText(ControlState& box, std::u16string text) {
+    const std::u16string& old = box.text;
     // Positions count from the EDIT's own end, so they stay right even if it showed the text otherwise.
     const std::size_t end = box.shown;
     if (text.size() > old.size() && text.compare(0, old.size(), old) == 0) {
@@ -258,22 +258,20 @@ void Win32Window::replaceText(ControlState& box, const std::u16string& text) {
         if (!caretAt(box.hwnd, end)) SendMessageW(box.hwnd, EM_SETSEL, end, static_cast<LPARAM>(end));
         SendMessageW(box.hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide(tail)));
         box.shown += std::min(tail.size(), tail.find(u'\0'));
-        old += tail;
     } else if (text.size() < old.size() && old.compare(0, text.size(), text) == 0) {
         const std::size_t removed = std::min(old.size() - text.size(), end);
         SendMessageW(box.hwnd, EM_SETSEL, end - removed, static_cast<LPARAM>(end));
         SendMessageW(box.hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
         box.shown -= removed;
-        old.resize(text.size());
     } else {
         if (text != old) {
             SendMessageW(box.hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide(text)));
             box.shown = static_cast<std::size_t>(SendMessageW(box.hwnd, WM_GETTEXTLENGTH, 0, 0));
-            old = text;
         }
         // The caret goes to the end and into view, so the text seems to be typed.
         caretToEnd(box);
     }
+    box.text = std::move(text); // taken over, not copied: it can be long
 }
 
 const ControlState& Win32Window::state(std::string_view control) const {

@@ -48,7 +48,7 @@ private:
     void command(WORD id, WORD notification, HWND from);
     void paint();
     void placeControl(const ControlState& control);
-    void replaceText(ControlState& box, const std::u16string& text);
+    void replaceText(ControlState& box, std::u16string text);
 
     const ControlState& state(std::string_view control) const;
     ControlState& state(std::string_view control);
