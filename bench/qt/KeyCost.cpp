@@ -1,6 +1,7 @@
 // What one key costs in the Linux program, offscreen, paint included, against an ordinary editable
 // text box typing at its end; and the program's peak memory after many keys against the program idle.
 // Prints tab-separated result rows on stdout; progress goes to stderr.
+#include "TypedText.hpp"
 #include "forms/qt/QtPlatform.hpp"
 #include "ui/Program.hpp"
 
@@ -21,16 +22,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::u16string textOf(std::size_t length, bool inLines) {
-    std::u16string text;
-    text.reserve(length + length / 40);
-    for (std::size_t i = 0; i < length; ++i) {
-        text += u"gromf! "[i % 7];
-        if (inLines && i % 80 == 79) text += u"\r\n";
-    }
-    return text;
-}
 
 // One key as the window system delivers it, then whatever the event loop has to do for it (the paint).
 void press(QWidget* widget, Qt::Key key, const QString& text) {
@@ -143,7 +134,7 @@ void keyCost(const std::vector<bool>& shapes, const std::vector<std::size_t>& le
     PlainEditor plain(*program.text1);
     for (bool inLines : shapes) {
         for (std::size_t length : lengths) {
-            const std::u16string text = textOf(length, inLines);
+            const std::u16string text = testbed::typedText(length, inLines);
             const int count = keysFor(length, inLines, keys);
             std::fprintf(stderr, "KeyCost: %zu characters %s, %d keys each\n", length,
                          inLines ? "in lines" : "in one line", count);

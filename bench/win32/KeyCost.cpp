@@ -7,6 +7,8 @@
 // Each key is timed until its paint is done.
 #include "KeyCost.hpp"
 
+#include "TypedText.hpp"
+
 #include "forms/win32/Win32Platform.hpp"
 #include "ui/Program.hpp"
 
@@ -28,23 +30,6 @@ constexpr wchar_t baselineClass[] = L"GromfPadBenchBaseline";
 
 const KeyCostOptions* chosen = nullptr;
 Report* report = nullptr;
-
-// Letters of the cycle, in lines of 80 with CR LF between, or in one line; never ending inside a CR LF.
-std::u16string textOf(std::size_t length, bool inLines) {
-    std::u16string text;
-    text.reserve(length);
-    std::size_t letters = 0;
-    while (text.size() < length) {
-        if (inLines && letters > 0 && letters % 80 == 0 && text.back() != u'\n') {
-            text += u'\r';
-            if (text.size() < length) text += u'\n';
-        } else {
-            text += u"gromf! "[letters++ % 7];
-        }
-    }
-    if (!text.empty() && text.back() == u'\r') text.back() = u'g';
-    return text;
-}
 
 // Whatever is queued, handled as the program's own event loop handles it (frmPad takes no dialog keys).
 // A fault in a window procedure ends the loop with WM_QUIT; the platform's loop then rethrows it.
@@ -289,7 +274,7 @@ void measureAll(forms::Platform& platform, forms::Runtime& runtime) {
         for (const std::size_t length : chosen->lengths) {
             const int keys =
                 std::max(2, !shape.inLines && length >= 1'000'000 ? chosen->slowKeys : chosen->keys);
-            const std::u16string text = textOf(length, shape.inLines);
+            const std::u16string text = testbed::typedText(length, shape.inLines);
             std::array<std::vector<double>, 2> samples;
             const double start = nowMs();
             measureOne({&program, baseline.get()}, text, keys, samples);
