@@ -126,22 +126,33 @@ void Runtime::start(std::string_view startupWindow) {
 }
 
 int Runtime::run(std::string_view startupWindow) {
+    if (const int failed = launch(startupWindow)) return failed;
     try {
-        start(startupWindow);
-        if (!loaded_.empty()) {
-            looping_ = true;
-            platform_.runLoop();
-            looping_ = false;
-        }
+        if (looping_) platform_.runLoop();
+        looping_ = false;
         return 0;
     } catch (const std::exception& failure) {
-        // Every window goes before the report, none half-built or half-painted behind it. The loop has not
-        // run or has already stopped: it is not asked to end, so the report stays up.
-        looping_ = false;
-        loaded_.clear();
-        platform_.reportFailure(failure.what(), true);
-        return 1;
+        return fail(failure);
     }
+}
+
+int Runtime::launch(std::string_view startupWindow) {
+    try {
+        start(startupWindow);
+        looping_ = !loaded_.empty();
+        return 0;
+    } catch (const std::exception& failure) {
+        return fail(failure);
+    }
+}
+
+int Runtime::fail(const std::exception& failure) {
+    // Every window goes before the report, none half-built or half-painted behind it. The loop has not run
+    // or has already stopped: it is not asked to end, so the report stays up.
+    looping_ = false;
+    loaded_.clear();
+    platform_.reportFailure(failure.what(), true);
+    return 1;
 }
 
 void Runtime::dispatch(const std::function<void()>& handler) {

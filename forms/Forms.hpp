@@ -5,6 +5,7 @@
 #include "Platform.hpp"
 
 #include <functional>
+#include <exception>
 #include <map>
 #include <memory>
 #include <string>
@@ -107,6 +108,15 @@ public:
     // code is 1. While the loop runs, a std::runtime_error in an event of the user's (a window that could
     // not be built) is reported and ends only that event: the windows already open carry on.
     int run(std::string_view startupWindow);
+
+    // The same start for a platform whose event loop cannot block (a page's returns to the browser between
+    // events): returns at once, 1 where the start failed and 0 where the program now runs. The caller keeps
+    // the runtime alive; the platform's quit() says when the program has ended, and an error that its loop
+    // meets goes to fail().
+    int launch(std::string_view startupWindow);
+    // What an error met by the event loop does: every window goes, the platform reports it, and the program
+    // ends; returns the exit code, 1.
+    int fail(const std::exception& failure);
 
     Platform& platform() const { return platform_; }
 

@@ -1,0 +1,110 @@
+// Elements, captions and listeners: the backend's few ways into the page.
+#include "Dom.hpp"
+
+#include <emscripten/bind.h>
+
+#include <cstdio>
+#include <unordered_map>
+#include <utility>
+
+namespace forms::web {
+namespace {
+
+std::unordered_map<int, std::function<void(val)>>& handlers() {
+    static std::unordered_map<int, std::function<void(val)>> registered;
+    return registered;
+}
+
+std::function<void(const std::exception&)>& uncaught() {
+    static std::function<void(const std::exception&)> handler;
+    return handler;
+}
+
+int nextId = 1;
+
+// Called by the page for every event a listener hears.
+void domEvent(int id, val event) {
+    auto found = handlers().find(id);
+    if (found == handlers().end()) return;
+    // A handler may remove its own listener (its window unloaded): it runs from a copy.
+    const std::function<void(val)> handler = found->second;
+    try {
+        handler(event);
+    } catch (const std::exception& failure) {
+        if (uncaught())
+            uncaught()(failure);
+        else
+            std::fprintf(stderr, "gromfpad: %s\n", failure.what());
+    }
+}
+
+} // namespace
+
+val document() { return val::global("document"); }
+
+val element(const char* tag, const char* className, val parent) {
+    val made = document().call<val>("createElement", std::string(tag));
+    if (className) made.set("className", std::string(className));
+    if (!parent.isUndefined()) parent.call<void>("append", made);
+    return made;
+}
+
+void setText(val node, const std::u16string& text) { node.set("textContent", text); }
+
+std::string px(double pixels) { return std::to_string(static_cast<long>(pixels)) + "px"; }
+
+char16_t appendCaption(val parent, const std::u16string& caption) {
+    char16_t accessKey = 0;
+    std::u16string plain;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] != u'&' || i + 1 == caption.size()) {
+            plain += caption[i];
+            continue;
+        }
+        ++i;
+        if (caption[i] == u'&' || accessKey) {
+            plain += caption[i];
+            continue;
+        }
+        if (!plain.empty()) parent.call<void>("append", std::exchange(plain, {}));
+        val letter = element("u", nullptr, parent);
+        setText(letter, std::u16string(1, caption[i]));
+        accessKey = caption[i] >= u'A' && caption[i] <= u'Z' ? caption[i] - u'A' + u'a' : caption[i];
+    }
+    if (!plain.empty()) parent.call<void>("append", plain);
+    return accessKey;
+}
+
+void setHidden(val node, bool hidden) { node.set("hidden", hidden); }
+
+void setAttribute(val node, const char* name, const std::string& value) {
+    node.call<void>("setAttribute", std::string(name), value);
+}
+
+void setAttribute(val node, const char* name, const std::u16string& value) {
+    node.call<void>("setAttribute", std::string(name), value);
+}
+
+// Through the element's style object, which a page's Content-Security-Policy allows, unlike a style
+// attribute.
+void setStyle(val node, const char* property, const std::string& value) {
+    node["style"].call<void>("setProperty", std::string(property), value);
+}
+
+Listeners::~Listeners() {
+    for (int id : ids_) handlers().erase(id);
+    for (val& remove : removers_) remove();
+}
+
+void Listeners::on(val target, const char* type, std::function<void(val)> handler, bool capture) {
+    const int id = nextId++;
+    handlers().emplace(id, std::move(handler));
+    ids_.push_back(id);
+    removers_.push_back(val::module_property("listen")(target, std::string(type), id, capture));
+}
+
+void onUncaught(std::function<void(const std::exception&)> handler) { uncaught() = std::move(handler); }
+
+EMSCRIPTEN_BINDINGS(gromfpad_dom) { emscripten::function("domEvent", &domEvent); }
+
+} // namespace forms::web

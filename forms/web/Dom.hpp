@@ -1,0 +1,48 @@
+// The page as the backend speaks to it: elements built from C++, and event listeners that call back in.
+#pragma once
+
+#include <emscripten/val.h>
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace forms::web {
+
+using emscripten::val;
+
+val document();
+// A new element of that tag, with a class where one is given, appended to the parent where one is given.
+val element(const char* tag, const char* className = nullptr, val parent = val::undefined());
+void setText(val node, const std::u16string& text);
+std::string px(double pixels);
+// A caption's access key is the letter after '&'; "&&" is an ampersand. The letter is underlined, and
+// returned in lower case (0 where there is none).
+char16_t appendCaption(val parent, const std::u16string& caption);
+void setHidden(val node, bool hidden);
+void setAttribute(val node, const char* name, const std::string& value);
+void setAttribute(val node, const char* name, const std::u16string& value);
+void setStyle(val node, const char* property, const std::string& value);
+
+// Event listeners that call into the program, removed when their owner goes.
+class Listeners {
+public:
+    Listeners() = default;
+    Listeners(const Listeners&) = delete;
+    Listeners& operator=(const Listeners&) = delete;
+    ~Listeners();
+
+    void on(val target, const char* type, std::function<void(val event)> handler, bool capture = false);
+
+private:
+    std::vector<int> ids_;
+    std::vector<val> removers_;
+};
+
+// Where an exception goes that an event's handler let through: a listener is the edge of the program,
+// and nothing above it would catch it.
+void onUncaught(std::function<void(const std::exception&)> handler);
+
+} // namespace forms::web

@@ -1,0 +1,50 @@
+// A locked, multi-line text area built of blocks of lines: it keeps the program's text exactly, shows it
+// with a caret and selection of the browser's own, and reports every character a key or an input method
+// produces instead of inserting it.
+#pragma once
+
+#include "Dom.hpp"
+#include "forms/TextBlocks.hpp"
+
+#include <functional>
+#include <string>
+
+namespace forms::web {
+
+class TextBox final : private BlockView {
+public:
+    // Called with each code before the area acts on the key; returns false once the window is gone.
+    using KeyPressed = std::function<bool(char16_t code)>;
+
+    TextBox(val parent, std::u16string name, KeyPressed keyPressed);
+
+    val node() const { return box_; }
+    const std::u16string& text() const { return text_; }
+    // Leaves the caret at the end, in view.
+    void setText(std::u16string text);
+    void focus();
+
+private:
+    void keyDown(val event);
+    void beforeInput(val event);
+    void compositionEnd(val event);
+    void raise(const std::u16string& codes);
+    void showAgain();
+    void caretToEnd();
+
+    // BlockView
+    void clear() override;
+    void addBlock() override;
+    void removeLastBlock() override;
+    void appendToLastBlock(std::u16string_view shown) override;
+    void truncateLastBlock(std::size_t shownLength) override;
+
+    KeyPressed keyPressed_;
+    val box_;
+    std::vector<val> blocks_; // each a block element holding one text node
+    TextBlocks layout_;
+    std::u16string text_;
+    Listeners listeners_;
+};
+
+} // namespace forms::web

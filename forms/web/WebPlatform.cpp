@@ -1,0 +1,121 @@
+// The page's desktop: its windows' order and activation, the end of the program, and its start.
+#include "WebPlatform.hpp"
+
+#include "WebWindow.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace forms::web {
+namespace {
+
+val byId(const char* id) { return document().call<val>("getElementById", std::string(id)); }
+
+std::u16string widened(const char* text) {
+    // The program's messages are ASCII; anything else would show as it is, unit by unit.
+    std::u16string wide;
+    for (const char* at = text; *at; ++at) wide += char16_t(static_cast<unsigned char>(*at));
+    return wide;
+}
+
+} // namespace
+
+WebPlatform::WebPlatform() : desktop_(byId("desktop")), taskbar_(byId("taskbar")) {
+    if (desktop_.isNull() || taskbar_.isNull())
+        throw std::runtime_error("the page has no desktop (#desktop) or task bar (#taskbar)");
+    listeners_.on(val::global("window"), "resize", [this](val) { desktopResized(); });
+}
+
+void WebPlatform::prepare() {}
+
+std::unique_ptr<NativeWindow> WebPlatform::createWindow(const WindowDesign& design, WindowEvents& events) {
+    auto window = std::make_unique<WebWindow>(*this, design, events);
+    windows_.insert(windows_.begin(), window.get());
+    return window;
+}
+
+void WebPlatform::activate(WebWindow& window) {
+    if (active_ == &window && windows_.back() == &window) return;
+    std::erase(windows_, &window);
+    windows_.push_back(&window);
+    for (std::size_t i = 0; i < windows_.size(); ++i) windows_[i]->setLayer(int(i) + 1);
+    if (active_) active_->setActive(false);
+    active_ = &window;
+    window.setActive(true);
+}
+
+void WebPlatform::deactivate(WebWindow& window) {
+    if (active_ != &window) return;
+    window.setActive(false);
+    active_ = nullptr;
+    for (auto next = windows_.rbegin(); next != windows_.rend(); ++next) {
+        if (*next == &window || !(*next)->isShown()) continue;
+        (*next)->show(); // comes to the front with the focus where it was
+        return;
+    }
+}
+
+void WebPlatform::forget(WebWindow& window) {
+    deactivate(window);
+    std::erase(windows_, &window);
+}
+
+void WebPlatform::desktopResized() {
+    // A maximised window may unload others from its Resize: the list is walked from a copy.
+    const std::vector<WebWindow*> windows = windows_;
+    for (WebWindow* window : windows)
+        if (std::find(windows_.begin(), windows_.end(), window) != windows_.end()) window->desktopResized();
+}
+
+void WebPlatform::reportFailure(const char* what, bool programEnds) {
+    std::fprintf(stderr, programEnds ? "gromfpad: %s\n" : "gromfpad: %s; the program goes on without that window\n",
+                 what);
+    if (programEnds) return showEnded(u"It could not go on: " + widened(what) + u".");
+
+    val box = element("div", "message", desktop_);
+    setAttribute(box, "role", std::string("alertdialog"));
+    setAttribute(box, "aria-label", std::string("GromfPad"));
+    setText(element("p", nullptr, box), widened(what) + u"; the program goes on without that window.");
+    val ok = element("button", "button", box);
+    setText(ok, u"OK");
+    auto listeners = std::make_shared<Listeners>();
+    listeners->on(ok, "click", [box, listeners](val) mutable {
+        box.call<void>("remove");
+        listeners.reset(); // the listener goes with the message
+    });
+    ok.call<void>("focus");
+}
+
+void WebPlatform::quit() { showEnded(u""); }
+
+// The page outlives the program: it says so, and a new start is a fresh page, as a new process would be.
+void WebPlatform::showEnded(const std::u16string& why) {
+    if (!byId("ended").isNull()) return;
+    val ended = element("div", "ended", desktop_);
+    setAttribute(ended, "id", std::string("ended"));
+    setAttribute(ended, "role", std::string("status"));
+    setText(element("p", nullptr, ended), u"GromfPad has ended.");
+    if (!why.empty()) setText(element("p", nullptr, ended), why);
+    val again = element("button", "button", ended);
+    setAttribute(again, "type", std::string("button"));
+    setText(again, u"Start GromfPad again");
+    listeners_.on(again, "click", [](val) { val::global("location").call<void>("reload"); });
+    again.call<void>("focus");
+}
+
+int startApplication(void (*defineWindows)(Runtime&), const char* startupWindow) {
+    try {
+        // Both live as long as the page: the program returns to the browser between its events.
+        static WebPlatform platform;
+        static Runtime runtime(platform);
+        defineWindows(runtime);
+        onUncaught([](const std::exception& failure) { runtime.fail(failure); });
+        return runtime.launch(startupWindow);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "gromfpad: %s\n", failure.what());
+        return 1;
+    }
+}
+
+} // namespace forms::web

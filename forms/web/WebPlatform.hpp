@@ -1,0 +1,51 @@
+// The browser platform: the program's windows as elements of a page that is a small desktop, with a task
+// bar; the browser's own event loop, to which the program returns between events.
+#pragma once
+
+#include "Dom.hpp"
+#include "forms/Forms.hpp"
+
+#include <vector>
+
+namespace forms::web {
+
+class WebWindow;
+
+class WebPlatform final : public Platform {
+public:
+    // Needs the page's desktop and task bar (#desktop, #taskbar); throws std::runtime_error without them.
+    WebPlatform();
+
+    void prepare() override;
+    std::unique_ptr<NativeWindow> createWindow(const WindowDesign& design, WindowEvents& events) override;
+    // A message window on the desktop; where the program ends, the page says so and offers a new start.
+    void reportFailure(const char* what, bool programEnds) override;
+    // The page's loop is the browser's: nothing blocks, the program returns to the browser between events.
+    void runLoop() override {}
+    // The page says that the program has ended and offers to start it again.
+    void quit() override;
+
+    // For the windows.
+    val desktop() const { return desktop_; }
+    val taskbar() const { return taskbar_; }
+    // Brings the window to the front and makes it the active one.
+    void activate(WebWindow& window);
+    // The window can no longer be active (minimised, or going): the frontmost one shown takes its place.
+    void deactivate(WebWindow& window);
+    void forget(WebWindow& window);
+
+private:
+    void showEnded(const std::u16string& why);
+    void desktopResized();
+
+    val desktop_, taskbar_;
+    std::vector<WebWindow*> windows_; // from the rearmost to the frontmost
+    WebWindow* active_ = nullptr;
+    Listeners listeners_;
+};
+
+// Runs the program in the page: its windows are defined, the startup window shown, and the runtime lives
+// on with the page. Returns 1 where the start failed, 0 once the program runs.
+int startApplication(void (*defineWindows)(Runtime&), const char* startupWindow);
+
+} // namespace forms::web

@@ -1,0 +1,546 @@
+// Building a window of the page from its design, its frame's moving, sizing and states, and its events.
+#include "WebWindow.hpp"
+
+#include "WebPlatform.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+namespace forms::web {
+namespace {
+
+// The frame, in CSS pixels. A sizable window with a menu takes 8 across and 45 down: the room that the
+// main window's resize rule allows for, so that its text area fits the client area exactly.
+struct FrameSizes {
+    int border, title, menu;
+};
+
+FrameSizes frameOf(const WindowDesign& design) {
+    if (design.border == BorderStyle::FixedToolWindow) return {3, 15, 0};
+    return {4, 18, design.menu.empty() ? 0 : 19};
+}
+
+constexpr double minimisedWidth = 160;
+constexpr double smallestWidth = 120;
+
+enum Edge { Moves = 0, Left = 1, Top = 2, Right = 4, Bottom = 8 };
+
+std::string rgb(Rgb color) {
+    return "rgb(" + std::to_string(color.red) + "," + std::to_string(color.green) + "," +
+           std::to_string(color.blue) + ")";
+}
+
+const char* pictureFile(Picture picture, bool small = false) {
+    switch (picture) {
+    case Picture::ProgramIcon:
+        return small ? "gromfpad-16.png" : "gromfpad-32.png";
+    case Picture::AboutBackdrop:
+        return "backdrop.jpg";
+    case Picture::None:
+        break;
+    }
+    return nullptr;
+}
+
+// What a picture shows, for a screen reader; the backdrop is decoration.
+const char* pictureText(Picture picture) {
+    return picture == Picture::ProgramIcon ? "GromfPad icon: a hand writing with a yellow pencil on a notepad"
+                                           : "";
+}
+
+void setFont(val element, const Font& font) {
+    setStyle(element, "font-family", "Verdana, \"DejaVu Sans\", sans-serif");
+    setStyle(element, "font-size", std::to_string(font.points) + "pt");
+    setStyle(element, "font-weight", font.bold ? "700" : "400");
+    setStyle(element, "font-style", font.italic ? "italic" : "normal");
+}
+
+bool takesFocus(const ControlDesign& design) {
+    return design.kind == ControlKind::TextBox || design.kind == ControlKind::CommandButton;
+}
+
+// Labels, text boxes and buttons in tab order, as a screen reader reads them; then pictures and lines.
+std::vector<const ControlDesign*> readingOrder(const WindowDesign& design) {
+    std::vector<const ControlDesign*> order;
+    for (const ControlDesign& control : design.controls) order.push_back(&control);
+    const auto ordered = [](const ControlDesign* control) {
+        return control->kind != ControlKind::Picture && control->kind != ControlKind::Line;
+    };
+    std::stable_partition(order.begin(), order.end(), ordered);
+    const auto end = std::find_if_not(order.begin(), order.end(), ordered);
+    std::stable_sort(order.begin(), end, [](auto* a, auto* b) { return a->tabIndex < b->tabIndex; });
+    return order;
+}
+
+char16_t lower(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? unit - u'A' + u'a' : unit; }
+
+} // namespace
+
+WebWindow::WebWindow(WebPlatform& platform, const WindowDesign& design, WindowEvents& events)
+    : platform_(platform), design_(design), events_(&events), frame_(element("div", "window")),
+      titleBar_(element("div", "titlebar", frame_)) {
+    const FrameSizes sizes = frameOf(design);
+    if (design.border == BorderStyle::FixedToolWindow) frame_["classList"].call<void>("add", std::string("tool"));
+    setStyle(frame_, "--border", px(sizes.border));
+    setStyle(frame_, "--title", px(sizes.title));
+    setStyle(frame_, "--menu", px(sizes.menu));
+    setAttribute(frame_, "role", std::string("dialog"));
+    setAttribute(frame_, "aria-labelledby", "caption-" + design.name);
+    setAttribute(frame_, "data-form", design.name);
+    setHidden(frame_, true);
+    buildTitleBar();
+    if (!design.menu.empty())
+        menuBar_ = std::make_unique<MenuBar>(frame_, design.menu, [this](const std::string& item) { raiseClick(item); });
+    client_ = element("div", "client", frame_);
+    if (const char* picture = pictureFile(design.picture))
+        setStyle(client_, "background-image", std::string("url(") + picture + ")");
+    buildControls();
+    if (design.border == BorderStyle::Sizable) buildGrips();
+
+    const Rect allowance = frameAllowance();
+    rect_ = {0, 0, double(scale_.pixels(design.clientWidth)) + allowance.width,
+             double(scale_.pixels(design.clientHeight)) + allowance.height};
+    applyRect();
+    platform.desktop().call<void>("append", frame_);
+
+    if (design.showInTaskbar) {
+        taskButton_ = element("button", "task-button", platform.taskbar());
+        setAttribute(taskButton_, "type", std::string("button"));
+        if (const char* icon = pictureFile(design.icon, true)) {
+            val image = element("img", nullptr, taskButton_);
+            setAttribute(image, "src", std::string(icon));
+            setAttribute(image, "alt", std::string());
+        }
+        element("span", nullptr, taskButton_).set("textContent", design.caption);
+        setAttribute(taskButton_, "aria-pressed", std::string("false"));
+        setHidden(taskButton_, true);
+        listeners_.on(taskButton_, "click", [this](val) { fromTaskbar(); });
+    }
+
+    // A click anywhere in the window makes it the active one; where nothing there takes the focus, the
+    // focus stays with the control that had it, as on the desktop.
+    listeners_.on(frame_, "pointerdown", [this](val) { platform_.activate(*this); });
+    listeners_.on(frame_, "mousedown", [this](val event) {
+        val target = event["target"];
+        if (!target.call<val>("closest", std::string(".textbox, button, .menubar")).isNull()) return;
+        event.call<void>("preventDefault");
+        if (!lastFocus_.isNull()) lastFocus_.call<void>("focus");
+    });
+    listeners_.on(frame_, "focusin", [this](val event) {
+        val target = event["target"];
+        if (!client_.call<bool>("contains", target)) return;
+        lastFocus_ = target;
+        platform_.activate(*this);
+    });
+    listeners_.on(frame_, "keydown", [this](val event) { keyDown(event); });
+    listeners_.on(frame_, "keyup", [this](val event) { keyUp(event); });
+}
+
+WebWindow::~WebWindow() {
+    events_ = nullptr;
+    platform_.forget(*this);
+    frame_.call<void>("remove");
+    if (!taskButton_.isNull()) taskButton_.call<void>("remove");
+}
+
+void WebWindow::buildTitleBar() {
+    if (const char* icon = pictureFile(design_.icon, true)) {
+        val image = element("img", "icon", titleBar_);
+        setAttribute(image, "src", std::string(icon));
+        setAttribute(image, "alt", std::string());
+    }
+    val caption = element("span", "caption", titleBar_);
+    setAttribute(caption, "id", "caption-" + design_.name);
+    setText(caption, design_.caption);
+    if (!design_.controlBox) return;
+
+    const auto button = [this](const char* className, const char* name) {
+        val made = element("button", className, titleBar_);
+        setAttribute(made, "type", std::string("button"));
+        setAttribute(made, "aria-label", std::string(name));
+        // Title-bar buttons are pressed with the mouse; the keyboard stays with the window's controls.
+        setAttribute(made, "tabindex", std::string("-1"));
+        listeners_.on(made, "mousedown", [](val event) { event.call<void>("preventDefault"); });
+        return made;
+    };
+    if (design_.border == BorderStyle::Sizable) {
+        listeners_.on(button("title-button minimise", "Minimise"), "click", [this](val) { minimise(); });
+        maximiseButton_ = button("title-button maximise", "Maximise");
+        listeners_.on(maximiseButton_, "click", [this](val) { toggleMaximised(); });
+    }
+    listeners_.on(button("title-button close", "Close"), "click", [this](val) {
+        if (events_) events_->closeRequested(); // the window may be gone after this
+    });
+
+    listeners_.on(titleBar_, "pointerdown", [this](val event) {
+        if (!event["target"].call<val>("closest", std::string("button")).isNull()) return;
+        if (event["button"].as<int>() != 0 || maximised_) return;
+        startDrag(event, Moves);
+    });
+    listeners_.on(titleBar_, "pointermove", [this](val event) { drag(event); });
+    listeners_.on(titleBar_, "pointerup", [this](val) { drag_.reset(); });
+    listeners_.on(titleBar_, "pointercancel", [this](val) { drag_.reset(); });
+    if (design_.border == BorderStyle::Sizable)
+        listeners_.on(titleBar_, "dblclick", [this](val event) {
+            if (event["target"].call<val>("closest", std::string("button")).isNull()) toggleMaximised();
+        });
+}
+
+void WebWindow::buildControls() {
+    int layer = int(design_.controls.size());
+    for (const ControlDesign& design : design_.controls) {
+        Control control{&design, val::null(), nullptr, design.width, design.height, design.text};
+        control.element = buildControl(control);
+        setStyle(control.element, "z-index", std::to_string(layer--));
+        place(control);
+        controls_.emplace(design.name, std::move(control));
+    }
+    for (const ControlDesign* design : readingOrder(design_))
+        client_.call<void>("append", controls_.find(design->name)->second.element);
+}
+
+val WebWindow::buildControl(Control& control) {
+    const ControlDesign& design = *control.design;
+    switch (design.kind) {
+    case ControlKind::TextBox: {
+        if (!design.multiLine || !design.scrollBars || !design.locked)
+            throw std::runtime_error("cannot create the text box " + design_.name + "." + design.name +
+                                     ": only locked multi-line boxes with both scroll bars are built here");
+        control.textBox = std::make_unique<TextBox>(
+            client_, u"Text", [this, name = design.name](char16_t code) { return raiseKeyPress(name, code); });
+        val box = control.textBox->node();
+        if (const std::optional<Font>& font = design.font ? design.font : design_.font) setFont(box, *font);
+        control.textBox->setText(design.text);
+        return box;
+    }
+    case ControlKind::Label: {
+        val label = element("div", "label");
+        setText(label, design.text);
+        if (design.font) setFont(label, *design.font);
+        if (design.foreColor) setStyle(label, "color", rgb(*design.foreColor));
+        setStyle(label, "text-align",
+                 design.alignment == Alignment::Right    ? "right"
+                 : design.alignment == Alignment::Center ? "center"
+                                                         : "left");
+        if (!design.transparent) label["classList"].call<void>("add", std::string("opaque"));
+        return label;
+    }
+    case ControlKind::Picture: {
+        val image = element("img", "picture");
+        if (const char* file = pictureFile(design.picture)) setAttribute(image, "src", std::string(file));
+        setAttribute(image, "alt", std::string(pictureText(design.picture)));
+        setAttribute(image, "draggable", std::string("false"));
+        return image;
+    }
+    case ControlKind::Line: {
+        val line = element("div", "line");
+        setAttribute(line, "aria-hidden", std::string("true"));
+        if (design.foreColor) setStyle(line, "background-color", rgb(*design.foreColor));
+        return line;
+    }
+    case ControlKind::CommandButton: {
+        val button = element("button", "button");
+        setAttribute(button, "type", std::string("button"));
+        buttons_.emplace_back(button, appendCaption(button, design.text));
+        listeners_.on(button, "click", [this, name = design.name](val) { raiseClick(name); });
+        return button;
+    }
+    }
+    throw std::logic_error("unknown control kind");
+}
+
+void WebWindow::place(const Control& control) {
+    const ControlDesign& design = *control.design;
+    if (design.kind == ControlKind::Line) {
+        const LineEnds& ends = design.line;
+        const double x1 = scale_.pixels(ends.x1), y1 = scale_.pixels(ends.y1);
+        const double dx = scale_.pixels(ends.x2) - x1, dy = scale_.pixels(ends.y2) - y1;
+        setStyle(control.element, "left", px(x1));
+        setStyle(control.element, "top", px(y1));
+        setStyle(control.element, "width", px(std::max(1.0, std::hypot(dx, dy))));
+        setStyle(control.element, "transform", "rotate(" + std::to_string(std::atan2(dy, dx)) + "rad)");
+        return;
+    }
+    const PixelBox box = scale_.box(design.left, design.top, control.width, control.height);
+    setStyle(control.element, "left", px(box.left));
+    setStyle(control.element, "top", px(box.top));
+    setStyle(control.element, "width", px(std::max(box.width, 0)));
+    setStyle(control.element, "height", px(std::max(box.height, 0)));
+}
+
+void WebWindow::buildGrips() {
+    const std::pair<const char*, int> grips[] = {
+        {"n", Top},           {"s", Bottom},         {"w", Left},        {"e", Right},
+        {"nw", Top | Left},   {"ne", Top | Right},   {"sw", Bottom | Left}, {"se", Bottom | Right},
+    };
+    for (const auto& [where, edges] : grips) {
+        val grip = element("div", ("grip grip-" + std::string(where)).c_str(), frame_);
+        setAttribute(grip, "aria-hidden", std::string("true"));
+        listeners_.on(grip, "pointerdown", [this, edges = edges](val event) {
+            if (event["button"].as<int>() == 0 && !maximised_) startDrag(event, edges);
+        });
+        listeners_.on(grip, "pointermove", [this](val event) { drag(event); });
+        listeners_.on(grip, "pointerup", [this](val) { drag_.reset(); });
+        listeners_.on(grip, "pointercancel", [this](val) { drag_.reset(); });
+    }
+}
+
+WebWindow::Rect WebWindow::frameAllowance() const {
+    const FrameSizes sizes = frameOf(design_);
+    return {double(sizes.border), double(sizes.border + sizes.title + sizes.menu), 2.0 * sizes.border,
+            2.0 * sizes.border + sizes.title + sizes.menu};
+}
+
+void WebWindow::applyRect() {
+    setStyle(frame_, "left", px(rect_.left));
+    setStyle(frame_, "top", px(rect_.top));
+    setStyle(frame_, "width", px(rect_.width));
+    setStyle(frame_, "height", px(rect_.height));
+}
+
+void WebWindow::setRect(Rect rect) {
+    rect = {std::round(rect.left), std::round(rect.top), std::round(rect.width), std::round(rect.height)};
+    if (rect == rect_) return;
+    const bool resized = rect.width != rect_.width || rect.height != rect_.height;
+    rect_ = rect;
+    applyRect();
+    if (resized && events_) events_->resized(); // the window may be gone after this
+}
+
+void WebWindow::startDrag(val event, int edges) {
+    drag_ = Drag{event["clientX"].as<double>(), event["clientY"].as<double>(), rect_, edges};
+    event["currentTarget"].call<void>("setPointerCapture", event["pointerId"]);
+}
+
+void WebWindow::drag(val event) {
+    if (!drag_) return;
+    const double dx = event["clientX"].as<double>() - drag_->x, dy = event["clientY"].as<double>() - drag_->y;
+    const Rect& from = drag_->from;
+    const double smallestHeight = frameAllowance().height;
+    Rect to = from;
+    if (drag_->edges == Moves) {
+        // The title bar stays on the desktop, where it can be taken hold of again.
+        const double lowest = platform_.desktop()["clientHeight"].as<double>() - frameAllowance().top;
+        to.left = from.left + dx;
+        to.top = std::clamp(from.top + dy, 0.0, std::max(lowest, 0.0));
+    }
+    if (drag_->edges & Left) {
+        to.left = std::min(from.left + dx, from.left + from.width - smallestWidth);
+        to.width = from.left + from.width - to.left;
+    }
+    if (drag_->edges & Right) to.width = std::max(smallestWidth, from.width + dx);
+    if (drag_->edges & Top) {
+        to.top = std::clamp(from.top + dy, 0.0, from.top + from.height - smallestHeight);
+        to.height = from.top + from.height - to.top;
+    }
+    if (drag_->edges & Bottom) to.height = std::max(smallestHeight, from.height + dy);
+    setRect(to);
+}
+
+void WebWindow::toggleMaximised() {
+    if (maximised_)
+        restore();
+    else
+        maximise();
+}
+
+void WebWindow::maximise() {
+    restored_ = rect_;
+    maximised_ = true;
+    frame_["classList"].call<void>("add", std::string("maximised"));
+    if (!maximiseButton_.isNull()) setAttribute(maximiseButton_, "aria-label", std::string("Restore"));
+    val desktop = platform_.desktop();
+    setRect({0, 0, desktop["clientWidth"].as<double>(), desktop["clientHeight"].as<double>()});
+}
+
+void WebWindow::restore() {
+    maximised_ = false;
+    frame_["classList"].call<void>("remove", std::string("maximised"));
+    if (!maximiseButton_.isNull()) setAttribute(maximiseButton_, "aria-label", std::string("Maximise"));
+    setRect(restored_);
+}
+
+// Only the task bar's button is left; a minimised window tells the size of a bare title bar.
+void WebWindow::minimise() {
+    minimised_ = true;
+    setHidden(frame_, true);
+    platform_.deactivate(*this);
+    if (events_) events_->resized();
+}
+
+void WebWindow::fromTaskbar() {
+    if (!minimised_ && frame_["classList"].call<bool>("contains", std::string("active"))) return minimise();
+    show();
+}
+
+void WebWindow::show() {
+    if (!shown_) {
+        shown_ = true;
+        val desktop = platform_.desktop();
+        rect_.left = std::max(0.0, std::round((desktop["clientWidth"].as<double>() - rect_.width) / 2));
+        rect_.top = std::max(0.0, std::round((desktop["clientHeight"].as<double>() - rect_.height) / 2));
+        applyRect();
+        setHidden(frame_, false);
+        if (!taskButton_.isNull()) setHidden(taskButton_, false);
+        platform_.activate(*this);
+        // The control first in tab order has the focus from the moment the window appears.
+        focusFirst();
+        return;
+    }
+    const bool wasMinimised = std::exchange(minimised_, false);
+    setHidden(frame_, false);
+    platform_.activate(*this);
+    if (lastFocus_.isNull())
+        focusFirst();
+    else
+        lastFocus_.call<void>("focus");
+    if (wasMinimised && events_) events_->resized(); // the window may be gone after this
+}
+
+void WebWindow::focusFirst() {
+    const ControlDesign* first = nullptr;
+    for (const ControlDesign& design : design_.controls)
+        if (takesFocus(design) && (!first || design.tabIndex < first->tabIndex)) first = &design;
+    if (!first) return;
+    Control& found = control(first->name);
+    if (found.textBox)
+        found.textBox->focus();
+    else
+        found.element.call<void>("focus");
+}
+
+void WebWindow::keyDown(val event) {
+    if (event["defaultPrevented"].as<bool>()) return; // a control has answered the key already
+    const std::u16string key = event["key"].as<std::u16string>();
+    const bool ctrl = event["ctrlKey"].as<bool>(), alt = event["altKey"].as<bool>();
+    altAlone_ = key == u"Alt";
+    if (alt && !ctrl && key.size() == 1) {
+        const char16_t letter = lower(key[0]);
+        if (menuBar_ && menuBar_->openByAccessKey(letter)) return event.call<void>("preventDefault");
+        for (auto& [button, accessKey] : buttons_) {
+            if (accessKey != letter) continue;
+            event.call<void>("preventDefault");
+            button.call<void>("focus");
+            button.call<void>("click"); // the window may be gone after this
+            return;
+        }
+    }
+    if (key == u"F10" && !alt && !ctrl && !event["shiftKey"].as<bool>() && menuBar_) {
+        event.call<void>("preventDefault");
+        menuBar_->enterBar();
+    } else if (key == u"Tab" && !alt && !ctrl) {
+        moveFocus(event);
+    }
+}
+
+// Alt pressed and let go alone chooses the menu bar, as on the desktop.
+void WebWindow::keyUp(val event) {
+    if (event["key"].as<std::u16string>() != u"Alt" || !std::exchange(altAlone_, false) || !menuBar_) return;
+    event.call<void>("preventDefault");
+    menuBar_->enterBar();
+}
+
+// Tab and Shift+Tab go round the window's controls in tab order, never out of the window.
+void WebWindow::moveFocus(val event) {
+    std::vector<const Control*> order;
+    for (const auto& [name, control] : controls_)
+        if (takesFocus(*control.design)) order.push_back(&control);
+    std::stable_sort(order.begin(), order.end(),
+                     [](auto* a, auto* b) { return a->design->tabIndex < b->design->tabIndex; });
+    if (order.empty()) return;
+    event.call<void>("preventDefault");
+    val active = document()["activeElement"];
+    int at = -1;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (order[i]->element == active) at = int(i);
+    const int count = int(order.size());
+    const int next = at < 0 ? 0 : (at + (event["shiftKey"].as<bool>() ? count - 1 : 1)) % count;
+    order[next]->element.call<void>("focus");
+}
+
+void WebWindow::setActive(bool active) {
+    frame_["classList"].call<void>("toggle", std::string("active"), active);
+    if (!taskButton_.isNull()) setAttribute(taskButton_, "aria-pressed", std::string(active ? "true" : "false"));
+}
+
+void WebWindow::setLayer(int layer) { setStyle(frame_, "z-index", std::to_string(layer)); }
+
+void WebWindow::desktopResized() {
+    if (!maximised_) return;
+    val desktop = platform_.desktop();
+    setRect({0, 0, desktop["clientWidth"].as<double>(), desktop["clientHeight"].as<double>()});
+}
+
+Twips WebWindow::outerWidth() const { return scale_.twips(int(minimised_ ? minimisedWidth : rect_.width)); }
+
+Twips WebWindow::outerHeight() const {
+    const FrameSizes sizes = frameOf(design_);
+    return scale_.twips(int(minimised_ ? 2 * sizes.border + sizes.title : rect_.height));
+}
+
+const WebWindow::Control& WebWindow::control(std::string_view name) const {
+    auto found = controls_.find(name);
+    if (found == controls_.end()) throw std::out_of_range(design_.name + " has no control " + std::string(name));
+    return found->second;
+}
+
+WebWindow::Control& WebWindow::control(std::string_view name) {
+    return const_cast<Control&>(std::as_const(*this).control(name));
+}
+
+Twips WebWindow::controlWidth(std::string_view name) const {
+    const Control& found = control(name);
+    const PixelBox box = scale_.box(found.design->left, found.design->top, found.width, found.height);
+    return scale_.twips(std::max(box.width, 0));
+}
+
+Twips WebWindow::controlHeight(std::string_view name) const {
+    const Control& found = control(name);
+    const PixelBox box = scale_.box(found.design->left, found.design->top, found.width, found.height);
+    return scale_.twips(std::max(box.height, 0));
+}
+
+void WebWindow::setControlWidth(std::string_view name, Twips width) {
+    Control& found = control(name);
+    found.width = width;
+    place(found);
+}
+
+void WebWindow::setControlHeight(std::string_view name, Twips height) {
+    Control& found = control(name);
+    found.height = height;
+    place(found);
+}
+
+const std::u16string& WebWindow::controlText(std::string_view name) const {
+    const Control& found = control(name);
+    return found.textBox ? found.textBox->text() : found.text;
+}
+
+void WebWindow::setControlText(std::string_view name, std::u16string text) {
+    Control& found = control(name);
+    if (found.textBox) return found.textBox->setText(std::move(text));
+    found.text = std::move(text);
+    if (found.design->kind == ControlKind::CommandButton) {
+        found.element.call<void>("replaceChildren");
+        for (auto& [button, accessKey] : buttons_)
+            if (button == found.element) accessKey = appendCaption(button, found.text);
+    } else if (found.design->kind == ControlKind::Label) {
+        setText(found.element, found.text);
+    }
+}
+
+bool WebWindow::raiseKeyPress(const std::string& control, char16_t code) {
+    if (!events_) return false;
+    const std::weak_ptr<int> alive = alive_;
+    events_->keyPress(control, code);
+    return !alive.expired(); // the window may be gone now
+}
+
+void WebWindow::raiseClick(const std::string& item) {
+    if (events_) events_->click(item); // the window may be gone after this
+}
+
+} // namespace forms::web

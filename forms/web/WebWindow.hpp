@@ -1,0 +1,99 @@
+// A window of the page's desktop built from a window design: its frame, title bar, menu bar and controls.
+// Moved by its title bar, sized by its edges, maximised, minimised to the task bar and restored.
+#pragma once
+
+#include "Dom.hpp"
+#include "MenuBar.hpp"
+#include "TextBox.hpp"
+#include "forms/Platform.hpp"
+#include "forms/Scale.hpp"
+
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace forms::web {
+
+class WebPlatform;
+
+class WebWindow final : public NativeWindow {
+public:
+    // Built hidden; throws std::runtime_error naming what cannot be built.
+    WebWindow(WebPlatform& platform, const WindowDesign& design, WindowEvents& events);
+    ~WebWindow() override;
+
+    void show() override;
+    Twips outerWidth() const override;
+    Twips outerHeight() const override;
+    Twips controlWidth(std::string_view control) const override;
+    Twips controlHeight(std::string_view control) const override;
+    void setControlWidth(std::string_view control, Twips width) override;
+    void setControlHeight(std::string_view control, Twips height) override;
+    const std::u16string& controlText(std::string_view control) const override;
+    void setControlText(std::string_view control, std::u16string text) override;
+
+    // For the platform.
+    void setActive(bool active);
+    void setLayer(int layer);
+    bool isShown() const { return shown_ && !minimised_; }
+    void desktopResized();
+
+private:
+    struct Rect {
+        double left, top, width, height;
+        bool operator==(const Rect&) const = default;
+    };
+    struct Control {
+        const ControlDesign* design;
+        val element;
+        std::unique_ptr<TextBox> textBox;
+        Twips width, height;
+        std::u16string text;
+    };
+    struct Drag {
+        double x, y; // where the pointer went down
+        Rect from;
+        int edges; // what the drag moves: the whole window, or some of its edges
+    };
+
+    void buildTitleBar();
+    void buildControls();
+    void buildGrips();
+    val buildControl(Control& control);
+    void place(const Control& control);
+    void applyRect();
+    void setRect(Rect rect);
+    void startDrag(val event, int edges);
+    void drag(val event);
+    void maximise();
+    void minimise();
+    void restore();
+    void toggleMaximised();
+    void fromTaskbar();
+    void keyDown(val event);
+    void keyUp(val event);
+    void focusFirst();
+    void moveFocus(val event);
+    bool raiseKeyPress(const std::string& control, char16_t code);
+    void raiseClick(const std::string& item);
+    const Control& control(std::string_view name) const;
+    Control& control(std::string_view name);
+    Rect frameAllowance() const;
+
+    WebPlatform& platform_;
+    const WindowDesign& design_;
+    WindowEvents* events_;
+    const Scale scale_{96}; // CSS pixels: 15 twips to the pixel
+    val frame_, titleBar_, client_ = val::null(), maximiseButton_ = val::null(), taskButton_ = val::null();
+    std::unique_ptr<MenuBar> menuBar_;
+    std::map<std::string, Control, std::less<>> controls_;
+    std::vector<std::pair<val, char16_t>> buttons_; // push buttons and their access letters
+    val lastFocus_ = val::null();
+    Rect rect_{}, restored_{};
+    bool shown_ = false, maximised_ = false, minimised_ = false, altAlone_ = false;
+    std::optional<Drag> drag_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0); // gone with the window, to tell a handler so
+    Listeners listeners_;
+};
+
+} // namespace forms::web
