@@ -5,14 +5,19 @@ WINDOWS := build/windows
 SANITIZE := build/sanitize
 BENCH := build/bench
 FUZZ := build/fuzz
+# The browser program: CMake's tree in build/emscripten, the page it makes in build/web.
+EMSCRIPTEN := build/emscripten
+WEB := build/web
+# Debian's Emscripten runs its tools with the machine's Node.js, which looks for Debian's modules only here.
+export NODE_PATH := /usr/share/nodejs
 # The fuzz target needs clang's libFuzzer; the version whose runtimes tools/deps.sh installs.
 FUZZ_CXX ?= clang++-14
 FUZZ_SECONDS ?= 300
 
-.PHONY: all deps linux windows sanitize fuzzer test fuzz run run-windows bench bench-windows install package \
-	format clean
+.PHONY: all deps linux windows web sanitize fuzzer test fuzz run run-windows run-web bench bench-windows install \
+	package format clean
 
-all: linux windows
+all: linux windows web
 
 deps:
 	tools/deps.sh all
@@ -27,6 +32,11 @@ windows:
 	cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-i686.cmake
 	cmake --build $(WINDOWS) -j $(JOBS)
 
+web:
+	tools/deps.sh web
+	emcmake cmake -S . -B $(EMSCRIPTEN) -DGROMFPAD_PAGE_DIR=$(CURDIR)/$(WEB)
+	cmake --build $(EMSCRIPTEN) -j $(JOBS)
+
 # The Linux program and its tests again, under ASan, UBSan and LSan (cmake/Sanitize.cmake).
 sanitize:
 	tools/deps.sh linux
@@ -39,8 +49,9 @@ fuzzer:
 	cmake -S . -B $(FUZZ) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGROMFPAD_FUZZ=ON
 	cmake --build $(FUZZ) -j $(JOBS)
 
-test: windows linux sanitize fuzzer
+test: windows linux web sanitize fuzzer
 	ctest --test-dir $(LINUX) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(EMSCRIPTEN) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(FUZZ) --output-on-failure -j $(JOBS)
 
@@ -53,6 +64,9 @@ run: linux
 
 run-windows: windows
 	tools/run-windows.sh $(WINDOWS)/gromfpad.exe
+
+run-web: web
+	tools/run-web.sh $(WEB)
 
 # Every benchmark in release mode, one table on the terminal and in docs/performance.md.
 bench: windows
@@ -71,8 +85,9 @@ bench-windows:
 install: linux
 	cmake --install $(LINUX)
 
-package: linux
+package: linux web
 	cd $(LINUX) && cpack -G DEB
+	tar -czf $(LINUX)/gromfpad-web-1.00.tar.gz -C build --transform 's,^web,gromfpad-web-1.00,' web
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')

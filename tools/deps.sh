@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing GromfPad need, where they are missing.
-# Usage: tools/deps.sh [linux|windows|fuzz|all]
+# Usage: tools/deps.sh [linux|windows|fuzz|web|all]
 set -euo pipefail
 
 what=${1:-all}
@@ -8,13 +8,18 @@ linux=(cmake g++ make pkg-config python3 googletest libgtest-dev libbenchmark-de
 windows=(cmake make g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool x11-utils imagemagick)
 # libFuzzer's, AddressSanitizer's and UBSan's runtimes: libclang-rt-14-dev, which clang only recommends.
 fuzz=(cmake make clang-14 libclang-rt-14-dev)
+# Emscripten, and Debian's Chromium for the page's tests; Node.js and npm come with the machine where
+# they can, from Debian otherwise. DejaVu Sans is the page's font where Verdana is missing.
+web=(cmake make python3 emscripten chromium fonts-dejavu-core)
+command -v node >/dev/null && command -v npm >/dev/null || web+=(nodejs npm)
 
 case $what in
   linux) wanted=("${linux[@]}") ;;
   windows) wanted=("${windows[@]}") ;;
   fuzz) wanted=("${fuzz[@]}") ;;
-  all) wanted=("${linux[@]}" "${windows[@]}" "${fuzz[@]}") ;;
-  *) echo "deps.sh: unknown set '$what' (linux, windows, fuzz or all)" >&2; exit 2 ;;
+  web) wanted=("${web[@]}") ;;
+  all) wanted=("${linux[@]}" "${windows[@]}" "${fuzz[@]}" "${web[@]}") ;;
+  *) echo "deps.sh: unknown set '$what' (linux, windows, fuzz, web or all)" >&2; exit 2 ;;
 esac
 
 missing=()
