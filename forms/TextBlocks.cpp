@@ -2,6 +2,7 @@
 #include "TextBlocks.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace forms {
@@ -14,9 +15,25 @@ bool isHidden(const std::u16string& text, std::size_t i) {
     return text[i] == u'\n' && i > 0 && text[i - 1] == u'\r';
 }
 
+// Asked of the whole text on every key. WebAssembly's memcmp goes byte by byte, and took a third of a key's
+// time at 1 000 000 characters; a run of words compared with no early exit inside it is one the compiler
+// can turn into vector instructions.
 bool isPrefix(const std::u16string& prefix, const std::u16string& text) {
-    return prefix.size() <= text.size() &&
-           std::memcmp(prefix.data(), text.data(), prefix.size() * sizeof(char16_t)) == 0;
+    if (prefix.size() > text.size()) return false;
+    const char16_t *a = prefix.data(), *b = text.data();
+    constexpr std::size_t run = 64; // units
+    std::size_t i = 0;
+    for (; i + run <= prefix.size(); i += run) {
+        std::uint64_t differs = 0;
+        for (std::size_t j = i; j < i + run; j += 4) {
+            std::uint64_t x, y;
+            std::memcpy(&x, a + j, sizeof x);
+            std::memcpy(&y, b + j, sizeof y);
+            differs |= x ^ y;
+        }
+        if (differs) return false;
+    }
+    return std::equal(a + i, a + prefix.size(), b + i);
 }
 
 } // namespace

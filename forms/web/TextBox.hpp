@@ -42,6 +42,9 @@ private:
     KeyPressed keyPressed_;
     val box_;
     std::vector<val> blocks_; // each a block element holding one text node
+    std::vector<val> groups_; // the blocks, a few dozen to a group, so that a layout walks few of them
+    // Empty, after the last block's text: where the text ends on the screen, found without measuring text.
+    val end_;
     TextBlocks layout_;
     std::u16string text_;
     Listeners listeners_;
