@@ -5,3 +5,16 @@ Module['listen'] = function (target, type, id, capture) {
   target.addEventListener(type, listener, capture);
   return () => target.removeEventListener(type, listener, capture);
 };
+
+// A page that cannot load or run the program (no WebAssembly, a file missing) says so, instead of staying
+// an empty desktop.
+Module['onAbort'] = function (what) {
+  if (document.getElementById('start-failure')) return; // a failed load aborts twice
+  const message = document.createElement('div');
+  message.className = 'ended';
+  message.id = 'start-failure';
+  message.setAttribute('role', 'alert');
+  message.textContent = 'GromfPad could not start: ' + what;
+  const desktop = document.getElementById('desktop');
+  if (desktop) desktop.append(message);
+};
