@@ -79,11 +79,8 @@ void WebPlatform::reportFailure(const char* what, bool programEnds) {
     setText(element("p", nullptr, box), widened(what) + u"; the program goes on without that window.");
     val ok = element("button", "button", box);
     setText(ok, u"OK");
-    auto listeners = std::make_shared<Listeners>();
-    listeners->on(ok, "click", [box, listeners](val) mutable {
-        box.call<void>("remove");
-        listeners.reset(); // the listener goes with the message
-    });
+    // Such a message is rare (a window that could not be built): its listener stays with the platform's.
+    listeners_.on(ok, "click", [box](val) { box.call<void>("remove"); });
     ok.call<void>("focus");
 }
 
