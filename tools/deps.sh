@@ -5,6 +5,9 @@ set -euo pipefail
 
 what=${1:-all}
 linux=(cmake g++ make pkg-config python3 googletest libgtest-dev libbenchmark-dev qt6-base-dev libxcb1-dev xvfb xdotool xclip x11-utils xauth fonts-dejavu-core imagemagick)
+# What a user's desktop has and the tests try the program with: a screen reader's bus, a window manager,
+# Wayland; and the checks of what a software centre reads.
+linux+=(at-spi2-core python3-pyatspi dbus dbus-x11 openbox weston qt6-wayland appstream desktop-file-utils lintian dpkg-dev)
 windows=(cmake make g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool x11-utils imagemagick)
 # libFuzzer's, AddressSanitizer's and UBSan's runtimes: libclang-rt-14-dev, which clang only recommends.
 fuzz=(cmake make clang-14 libclang-rt-14-dev)
