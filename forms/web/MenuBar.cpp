@@ -99,8 +99,8 @@ bool MenuBar::openByAccessKey(char16_t letter) {
 
 void MenuBar::enterBar() {
     if (titles_.empty()) return;
-    remember();
     close(false);
+    remember();
     titles_.front().element.call<void>("focus");
 }
 

@@ -193,6 +193,7 @@ void WebWindow::buildControls() {
     for (const ControlDesign& design : design_.controls) {
         Control control{&design, val::null(), nullptr, design.width, design.height, design.text};
         control.element = buildControl(control);
+        setAttribute(control.element, "data-control", design.name);
         setStyle(control.element, "z-index", std::to_string(layer--));
         place(control);
         controls_.emplace(design.name, std::move(control));
@@ -264,6 +265,9 @@ void WebWindow::place(const Control& control) {
         return;
     }
     const PixelBox box = scale_.box(design.left, design.top, control.width, control.height);
+    // A text box's sunken edge would keep it 4 px wide and high however small it is made.
+    if (design.kind == ControlKind::TextBox)
+        control.element["classList"].call<void>("toggle", std::string("edgeless"), box.width < 4 || box.height < 4);
     setStyle(control.element, "left", px(box.left));
     setStyle(control.element, "top", px(box.top));
     setStyle(control.element, "width", px(std::max(box.width, 0)));

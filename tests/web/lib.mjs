@@ -4,6 +4,7 @@ import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
 import { execFileSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
 const types = {
@@ -55,4 +56,56 @@ export function launch() {
 export function shownText(page) {
   return page.evaluate(() =>
     [...document.querySelectorAll('[data-form=frmPad] .textbox .block')].map((block) => block.textContent).join('\n'));
+}
+
+// The page's folder: what GROMFPAD_PAGE names (ctest passes it), else the one `make web` builds.
+export function pageFolder() {
+  return process.env.GROMFPAD_PAGE ?? fileURLToPath(new URL('../../build/web/', import.meta.url));
+}
+
+// A fresh start of the program in a context of its own, on a 1024 × 768 viewport unless told otherwise.
+// Every page error and console error (the browser reports a Content-Security-Policy violation as one) is
+// kept in `problems`, for the test to fail on at its end. Resolves once the main window shows and its
+// text area has the focus, as a user finds it.
+export async function openProgram(browser, url, { viewport = { width: 1024, height: 768 }, permissions = [],
+  bypassCSP = false } = {}) {
+  const context = await browser.newContext({ viewport, bypassCSP });
+  if (permissions.length) await context.grantPermissions(permissions, { origin: url });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+  });
+  await page.goto(url);
+  await programStarted(page);
+  return { page, context, problems };
+}
+
+// The main window shown, with the keyboard in its text area.
+export async function programStarted(page) {
+  await page.locator('[data-form=frmPad]').waitFor({ state: 'visible' });
+  await page.waitForFunction(() => document.activeElement?.matches('[data-form=frmPad] .textbox'));
+}
+
+// The text that the letter cycle makes of a sequence of character codes, as the text area shows it (each
+// line break a "\n"): the model that long runs of keys are checked against.
+export function cycleText(codes) {
+  const cycle = ['g', 'r', 'o', 'm', 'f', '!', ' '];
+  let text = '';
+  let next = 0;
+  for (const code of codes) {
+    if (code === 8) {
+      if (!text.length) continue;
+      text = text.slice(0, -1);
+      next = (next + 6) % 7;
+    } else if (code === 13) {
+      text += '\r\n';
+      next = 0;
+    } else {
+      text += cycle[next];
+      next = (next + 1) % 7;
+    }
+  }
+  return text.replace(/\r\n?/g, '\n');
 }

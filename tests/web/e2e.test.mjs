@@ -1,0 +1,719 @@
+// End to end: the browser program driven with real keys and the mouse in Chromium, its state read back from the page.
+import { describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { copyFile, mkdtemp, readdir, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { launch, pageFolder, programStarted, serve, shownText } from './lib.mjs';
+import { programFixture } from './fixture.mjs';
+
+const { fresh } = programFixture();
+const clipboard = { permissions: ['clipboard-read', 'clipboard-write'] };
+// Each test has its own page; a few at a time keep one machine's Chromium responsive.
+const concurrency = 6;
+
+const pad = '[data-form=frmPad]';
+const about = '[data-form=frmAbout]';
+
+// A step of a key table: a string is one key press by Playwright's name, type(TEXT) types each character.
+const type = (text) => ({ type: text });
+async function play(page, steps) {
+  for (const step of steps) {
+    if (typeof step === 'string') await page.keyboard.press(step);
+    else await page.keyboard.type(step.type);
+  }
+}
+
+const aboutWindow = (page) => page.getByRole('dialog', { name: 'About GromfPad...' });
+const mainWindow = (page) => page.getByRole('dialog', { name: 'GromfPad' });
+const taskButton = (page) => page.getByRole('navigation', { name: 'Task bar' }).getByRole('button', { name: 'GromfPad' });
+
+// What has the keyboard: the text area by its name, anything else by its text.
+const focusedName = (page) =>
+  page.evaluate(() => document.activeElement?.getAttribute('aria-label') ?? document.activeElement?.textContent);
+
+// The About window, centred and wider than the main window, covers the text area's middle: a user clicks
+// near its top left corner.
+const clickMainText = (page) => page.locator(`${pad} .textbox`).click({ position: { x: 20, y: 10 } });
+
+async function chooseFromFile(page, item) {
+  await page.getByRole('menubar').getByRole('menuitem', { name: 'File' }).click();
+  await page.getByRole('menu', { name: 'File' }).getByRole('menuitem', { name: item }).click();
+}
+
+// Outer frame, client area and text area of the main window, in CSS pixels.
+function padGeometry(page) {
+  return page.evaluate((pad) => {
+    const rect = (element) => {
+      const { left, top, width, height } = element.getBoundingClientRect();
+      return { left, top, width, height };
+    };
+    const frame = document.querySelector(pad);
+    return { outer: rect(frame), client: rect(frame.querySelector('.client')), text: rect(frame.querySelector('.textbox')) };
+  }, pad);
+}
+
+const sizeOf = ({ width, height }) => ({ width, height });
+
+function assertTextAreaFits({ outer, client, text }, when) {
+  assert.deepEqual(sizeOf(text), { width: Math.max(0, outer.width - 8), height: Math.max(0, outer.height - 45) },
+    `text area against the outer size less 8 × 45 ${when} (outer ${outer.width} × ${outer.height})`);
+  assert.deepEqual(text, client, `text area against the client area ${when}`);
+}
+
+function desktopRect(page) {
+  return page.evaluate(() => {
+    const { left, top, width, height } = document.getElementById('desktop').getBoundingClientRect();
+    return { left, top, width, height };
+  });
+}
+
+// Where the text ends and what shows of it: the last character's box against the text area's visible part,
+// and the selection (the caret) against the end of the text.
+function caretState(page) {
+  return page.evaluate((pad) => {
+    const box = document.querySelector(`${pad} .textbox`);
+    const walker = document.createTreeWalker(box, NodeFilter.SHOW_TEXT);
+    let last = null;
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) if (node.length) last = node;
+    const character = document.createRange();
+    character.setStart(last, last.length - 1);
+    character.setEnd(last, last.length);
+    const { left, right, top, bottom } = character.getBoundingClientRect();
+    const outer = box.getBoundingClientRect();
+    const viewLeft = outer.left + box.clientLeft;
+    const viewTop = outer.top + box.clientTop;
+    const selection = getSelection();
+    const rest = document.createRange();
+    rest.setStart(selection.focusNode, selection.focusOffset);
+    rest.setEnd(box, box.childNodes.length);
+    return {
+      lastCharacter: { left, right, top, bottom },
+      view: { left: viewLeft, right: viewLeft + box.clientWidth, top: viewTop, bottom: viewTop + box.clientHeight },
+      scrollLeft: box.scrollLeft,
+      scrollTop: box.scrollTop,
+      focused: document.activeElement === box,
+      collapsed: selection.isCollapsed,
+      inBox: box.contains(selection.focusNode),
+      textAfterCaret: rest.toString(),
+      wholeText: box.textContent,
+    };
+  }, pad);
+}
+
+function assertEndShown(state, when) {
+  const { lastCharacter: c, view: v } = state;
+  const slack = 0.5; // the text's sub-pixel places against whole-pixel scrolling
+  assert.ok(c.left >= v.left - slack && c.right <= v.right + slack && c.top >= v.top - slack && c.bottom <= v.bottom + slack,
+    `the last character ${when} lies at ${JSON.stringify(c)}, outside the shown part ${JSON.stringify(v)}`);
+  assert.deepEqual({ focused: state.focused, collapsed: state.collapsed, inBox: state.inBox, textAfterCaret: state.textAfterCaret },
+    { focused: true, collapsed: true, inBox: true, textAfterCaret: '' }, `the caret ${when}`);
+}
+
+// Where the characters at INDEXES of the shown text are: a point just inside each one's left edge, halfway down.
+function pointsAt(page, indexes) {
+  return page.evaluate(({ pad, indexes }) => indexes.map((index) => {
+    let at = index;
+    for (const block of document.querySelectorAll(`${pad} .textbox .block`)) {
+      const node = block.firstChild;
+      if (at < node.length) {
+        const range = document.createRange();
+        range.setStart(node, at);
+        range.setEnd(node, at + 1);
+        const { left, top, bottom } = range.getBoundingClientRect();
+        return { x: left + 1, y: (top + bottom) / 2 };
+      }
+      at -= node.length + 1;
+    }
+    throw new Error(`the shown text has no character ${index}`);
+  }), { pad, indexes });
+}
+
+// Counts the events of TYPES that reach the page, to tell that a gesture really arrived.
+async function countEvents(page, types) {
+  await page.evaluate((types) => {
+    window.heard = {};
+    for (const type of types) {
+      window.heard[type] = 0;
+      document.addEventListener(type, () => { window.heard[type] += 1; }, true);
+    }
+  }, types);
+  return () => page.evaluate(() => window.heard);
+}
+
+describe('the letter cycle', { concurrency }, () => {
+  const cases = [
+    ['printable keys, on the US layout and off it, spell "gromf! " again and again', [type('Grüße, world?!')],
+      'gromf! gromf! '],
+    ['Enter starts a new line and restarts the cycle', [type('abc'), 'Enter', type('xy')], 'gro\ngr'],
+    ['Enter on an empty text gives an empty first line', ['Enter', type('x')], '\ng'],
+    ['Backspace takes the last letter back and steps the cycle back', [type('abcde'), 'Backspace', type('z')], 'gromf'],
+    ['Backspace on an empty text changes nothing, the cycle included', ['Backspace', type('z')], 'g'],
+    ['as many Backspaces as keys empty the text and bring the cycle to its start',
+      [type('abc'), 'Backspace', 'Backspace', 'Backspace', type('z')], 'g'],
+    ['Backspace after Enter leaves a lone CR that still shows as a line break', [type('ab'), 'Enter', 'Backspace'], 'gr\n'],
+    ['the key after that appends the stepped-back letter after the lone CR', [type('ab'), 'Enter', 'Backspace', type('c')], 'gr\n '],
+    ['a second Backspace after Enter removes the line break', [type('ab'), 'Enter', 'Backspace', 'Backspace'], 'gr'],
+    ['Enter and Backspaces from empty: the next key gives the letter two steps back',
+      ['Enter', 'Backspace', 'Backspace', 'Backspace', type('q')], '!'],
+  ];
+  for (const [name, steps, expected] of cases) {
+    test(name, fresh(async (page) => {
+      await play(page, steps);
+      assert.equal(await shownText(page), expected);
+    }));
+  }
+});
+
+describe('control keys', { concurrency }, () => {
+  // Between two letters, so that the text shows what the key did to both the text and the cycle.
+  const cases = [
+    ['Tab appends the next letter and keeps the focus', 'Tab', 'grom'],
+    ['Escape appends the next letter', 'Escape', 'grom'],
+    ['Ctrl+Enter (code 10) appends the next letter', 'Control+Enter', 'grom'],
+    ['Ctrl+Backspace (code 127) appends the next letter', 'Control+Backspace', 'grom'],
+    ['Ctrl+[ (code 27) appends the next letter', 'Control+BracketLeft', 'grom'],
+    ['Ctrl+A appends the next letter', 'Control+a', 'grom'],
+    ['Ctrl+V (code 22) appends the next letter and pastes nothing', 'Control+v', 'grom'],
+    ['Ctrl+Z appends the next letter and undoes nothing', 'Control+z', 'grom'],
+    ['Ctrl+H is Backspace', 'Control+h', 'gr'],
+    ['Ctrl+M is Enter', 'Control+m', 'gr\ng'],
+    ['Shift+Enter is Enter', 'Shift+Enter', 'gr\ng'],
+  ];
+  for (const [name, key, expected] of cases) {
+    test(name, fresh(async (page) => {
+      await play(page, [type('ab'), key, type('c')]);
+      assert.equal(await shownText(page), expected);
+    }));
+  }
+
+  test('Ctrl with each letter A to Z: H takes back, M breaks the line, the others append letters', fresh(async (page) => {
+    for (const letter of 'abcdefghijklmnopqrstuvwxyz') await page.keyboard.press(`Control+${letter}`);
+    assert.equal(await shownText(page), 'gromf! gro\ngromf! gromf!');
+  }));
+});
+
+describe('keys and gestures that insert nothing', { concurrency }, () => {
+  const cases = [
+    ['Delete at the end', ['Delete']],
+    ['Delete at the start', ['Home', 'Delete']],
+    ['Delete of a selection', ['Shift+Home', 'Delete']],
+    ['the arrows', ['ArrowLeft', 'ArrowLeft', 'ArrowUp', 'ArrowDown', 'ArrowRight']],
+    ['Home, End, Page Up and Page Down', ['Home', 'End', 'PageUp', 'PageDown']],
+    ['function keys', ['F2', 'F4', 'F9']],
+    ['Shift, Ctrl and Meta alone', ['Shift', 'Control', 'Meta']],
+    ['Insert', ['Insert']],
+    ['Alt with a letter that no menu has', ['Alt+q']],
+  ];
+  for (const [name, steps] of cases) {
+    test(`${name}: nothing added, and the next key appends where the cycle is`, fresh(async (page) => {
+      await play(page, [type('abc'), ...steps, type('d')]);
+      assert.equal(await shownText(page), 'grom');
+    }));
+  }
+
+  test('text dropped onto the text area from outside the page inserts nothing', fresh(async (page, { context }) => {
+    await page.keyboard.type('abc');
+    const heard = await countEvents(page, ['drop']);
+    const box = await page.locator(`${pad} .textbox`).boundingBox();
+    const cdp = await context.newCDPSession(page);
+    const data = { items: [{ mimeType: 'text/plain', data: 'DROPPED' }], dragOperationsMask: 1 };
+    for (const dragType of ['dragEnter', 'dragOver', 'drop'])
+      await cdp.send('Input.dispatchDragEvent', { type: dragType, x: box.x + 100, y: box.y + 100, data });
+    assert.equal((await heard()).drop, 1, 'drop events that reached the page');
+    await page.keyboard.type('d');
+    assert.equal(await shownText(page), 'grom');
+  }));
+
+  test('text of its own dragged with the mouse to another place moves nothing', fresh(async (page) => {
+    await play(page, [type('abc'), 'Enter', type('abcde')]);
+    const heard = await countEvents(page, ['dragstart', 'drop']);
+    // The word "gromf" of the second line, dropped after the "o" of the first.
+    const [word, target] = await pointsAt(page, ['gro\ng'.length + 1, 2]);
+    await page.mouse.dblclick(word.x, word.y);
+    assert.equal(await page.evaluate(() => getSelection().toString()), 'gromf', 'the word selected by double-click');
+    await page.mouse.move(word.x, word.y);
+    await page.mouse.down();
+    await page.mouse.move(target.x + 10, target.y, { steps: 8 });
+    await page.mouse.up();
+    assert.deepEqual(await heard(), { dragstart: 1, drop: 1 }, 'drag events that reached the page');
+    await page.keyboard.type('z');
+    assert.equal(await shownText(page), 'gro\ngromf!');
+  }));
+
+  test('an input method\'s composition inserts nothing; its commit gives one letter per unit', fresh(async (page, { context }) => {
+    await page.keyboard.type('ab');
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Input.imeSetComposition', { text: 'に', selectionStart: 1, selectionEnd: 1 });
+    await cdp.send('Input.insertText', { text: '日本' });
+    await page.keyboard.type('c');
+    assert.equal(await shownText(page), 'gromf');
+  }));
+
+  test('a cancelled composition inserts nothing', fresh(async (page, { context }) => {
+    await page.keyboard.type('ab');
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Input.imeSetComposition', { text: 'ka', selectionStart: 2, selectionEnd: 2 });
+    await cdp.send('Input.imeSetComposition', { text: '', selectionStart: 0, selectionEnd: 0 });
+    await page.keyboard.type('c');
+    assert.equal(await shownText(page), 'gro');
+  }));
+});
+
+describe('characters outside the BMP', { concurrency }, () => {
+  // Two UTF-16 units, two key presses: the emoji as a layout's key would send it, and as text alone.
+  const ways = [
+    ['inserted as text', async (page) => page.keyboard.insertText('😀')],
+    ['from a key', async (page, cdp) => {
+      await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: '😀', text: '😀', unmodifiedText: '😀' });
+      await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: '😀' });
+    }],
+  ];
+  for (const [name, send] of ways) {
+    test(`an emoji ${name} appends two letters`, fresh(async (page, { context }) => {
+      await page.keyboard.type('a');
+      await send(page, await context.newCDPSession(page));
+      await page.keyboard.type('b');
+      assert.equal(await shownText(page), 'grom');
+    }));
+  }
+});
+
+describe('the clipboard', () => {
+  // One clipboard for the whole browser: these run one after the other.
+  const clipboardText = (page) => page.evaluate(() => navigator.clipboard.readText());
+  const setClipboard = (page, text) => page.evaluate((text) => navigator.clipboard.writeText(text), text);
+
+  test('Shift+Insert pastes nothing', fresh(async (page) => {
+    await setClipboard(page, 'PASTED');
+    await page.keyboard.type('abc');
+    const heard = await countEvents(page, ['paste']);
+    await page.keyboard.press('Shift+Insert');
+    assert.equal((await heard()).paste, 1, 'paste events that reached the page');
+    await page.keyboard.type('d');
+    assert.equal(await shownText(page), 'grom');
+  }, clipboard));
+
+  const cuts = [
+    ['Shift+Delete cuts nothing and adds nothing', 'Shift+Delete', 'grom'],
+    ['Ctrl+X cuts nothing and appends the next letter', 'Control+x', 'gromf'],
+  ];
+  for (const [name, key, expected] of cuts) {
+    test(name, fresh(async (page) => {
+      await setClipboard(page, 'BEFORE');
+      await play(page, [type('abc'), 'Shift+Home', key, type('d')]);
+      assert.equal(await shownText(page), expected);
+      assert.equal(await clipboardText(page), 'BEFORE', 'the clipboard');
+    }, clipboard));
+  }
+
+  test('Ctrl+C copies the selection made with Shift+Home, then appends the next letter', fresh(async (page) => {
+    await setClipboard(page, 'BEFORE');
+    await play(page, [type('hello world!'), 'Shift+Home']);
+    await page.keyboard.press('Control+c');
+    assert.equal(await clipboardText(page), 'gromf! gromf', 'the clipboard');
+    assert.equal(await shownText(page), 'gromf! gromf!');
+  }, clipboard));
+
+  test('Ctrl+C copies a selection made with the mouse over two lines', fresh(async (page) => {
+    await setClipboard(page, 'BEFORE');
+    await play(page, [type('abc'), 'Enter', type('abcde')]);
+    // From before the "r" of "gro" to before the "m" of "gromf".
+    const [from, to] = await pointsAt(page, [1, 'gro\ngro'.length]);
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    await page.mouse.move(to.x, to.y, { steps: 5 });
+    await page.mouse.up();
+    await page.keyboard.press('Control+c');
+    assert.equal(await clipboardText(page), 'ro\ngro', 'the clipboard');
+    assert.equal(await shownText(page), 'gro\ngromf!');
+  }, clipboard));
+
+  test('Ctrl+A then Ctrl+C copies the whole text, with the letter Ctrl+A appended', fresh(async (page) => {
+    await setClipboard(page, 'BEFORE');
+    await play(page, [type('abc'), 'Control+a', 'Control+c']);
+    assert.equal(await clipboardText(page), 'grom', 'the clipboard');
+    assert.equal(await shownText(page), 'gromf');
+  }, clipboard));
+
+  test('Ctrl+Insert copies the selection and adds nothing', fresh(async (page) => {
+    await setClipboard(page, 'BEFORE');
+    await play(page, [type('abcdefgh'), 'Shift+Home', 'Control+Insert']);
+    assert.equal(await clipboardText(page), 'gromf! g', 'the clipboard');
+    assert.equal(await shownText(page), 'gromf! g');
+  }, clipboard));
+});
+
+describe('the caret', { concurrency }, () => {
+  test('after a line wider than the window it is at the end, scrolled into view', fresh(async (page) => {
+    await page.keyboard.type('x'.repeat(300));
+    const state = await caretState(page);
+    assert.ok(state.scrollLeft > 0, `scrollLeft ${state.scrollLeft}: the text area did not scroll across`);
+    assertEndShown(state, 'after 300 keys on one line');
+  }));
+
+  test('after more lines than the text area shows it is at the end, scrolled into view', fresh(async (page) => {
+    for (let line = 0; line < 40; line += 1) await play(page, [type('ab'), 'Enter']);
+    await page.keyboard.type('abc');
+    const state = await caretState(page);
+    assert.ok(state.scrollTop > 0, `scrollTop ${state.scrollTop}: the text area did not scroll down`);
+    assertEndShown(state, 'after 41 lines');
+  }));
+
+  test('after a wide line and Enter the new line shows from its start', fresh(async (page) => {
+    await play(page, [type('x'.repeat(300)), 'Enter', type('a')]);
+    const state = await caretState(page);
+    assert.equal(state.scrollLeft, 0, 'scrollLeft');
+    assertEndShown(state, 'after Enter');
+  }));
+
+  test('moved to the start with Ctrl+Home, it comes back to the end, in view, with the next key', fresh(async (page) => {
+    for (let line = 0; line < 40; line += 1) await play(page, [type('ab'), 'Enter']);
+    await play(page, [type('abc'), 'Control+Home']);
+    const moved = await caretState(page);
+    assert.equal(moved.textAfterCaret, moved.wholeText, 'the text after the caret moved by Ctrl+Home');
+    await page.keyboard.type('d');
+    assertEndShown(await caretState(page), 'after the next key');
+  }));
+
+  test('Shift with the arrows selects', fresh(async (page) => {
+    await play(page, [type('abcde'), 'Shift+ArrowLeft', 'Shift+ArrowLeft']);
+    assert.equal(await page.evaluate(() => getSelection().toString()), 'mf');
+  }));
+});
+
+describe('the main window', { concurrency }, () => {
+  for (const viewport of [{ width: 1024, height: 768 }, { width: 800, height: 600 }]) {
+    test(`shows centred in a ${viewport.width} × ${viewport.height} page with a 561 × 424 client area`, fresh(async (page) => {
+      const desktop = await desktopRect(page);
+      const { outer, client, text } = await padGeometry(page);
+      assert.deepEqual(sizeOf(client), { width: 561, height: 424 }, 'client area');
+      assertTextAreaFits({ outer, client, text }, 'when first shown');
+      const centre = (rect) => ({ x: rect.left + rect.width / 2, y: rect.top + rect.height / 2 });
+      const got = centre(outer);
+      const want = centre(desktop);
+      assert.ok(Math.abs(got.x - want.x) <= 0.5 && Math.abs(got.y - want.y) <= 0.5,
+        `window centre ${JSON.stringify(got)} against the desktop's ${JSON.stringify(want)}`);
+    }, { viewport }));
+  }
+
+  test('dragging the title bar moves the window and keeps its size', fresh(async (page) => {
+    const before = await padGeometry(page);
+    const caption = await page.locator(`${pad} .caption`).boundingBox();
+    await page.mouse.move(caption.x + 40, caption.y + caption.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(caption.x + 90, caption.y + caption.height / 2 + 30, { steps: 5 });
+    await page.mouse.up();
+    const after = await padGeometry(page);
+    assert.deepEqual(after.outer, { ...before.outer, left: before.outer.left + 50, top: before.outer.top + 30 });
+    assertTextAreaFits(after, 'after the move');
+  }));
+
+  // Each grip moved by (dx, dy): what the outer frame becomes.
+  const grips = [
+    ['the right edge', 'e', 60, 0, (o) => ({ ...o, width: o.width + 60 })],
+    ['the left edge', 'w', -40, 0, (o) => ({ ...o, left: o.left - 40, width: o.width + 40 })],
+    ['the bottom edge', 's', 0, 50, (o) => ({ ...o, height: o.height + 50 })],
+    ['the top edge', 'n', 0, -30, (o) => ({ ...o, top: o.top - 30, height: o.height + 30 })],
+    ['the bottom right corner', 'se', 70, 40, (o) => ({ ...o, width: o.width + 70, height: o.height + 40 })],
+    ['the top left corner', 'nw', 50, 30,
+      (o) => ({ left: o.left + 50, top: o.top + 30, width: o.width - 50, height: o.height - 30 })],
+  ];
+  for (const [name, grip, dx, dy, expect] of grips) {
+    test(`dragging ${name} resizes the window, and the text area fills its client area`, fresh(async (page) => {
+      const before = await padGeometry(page);
+      const handle = await page.locator(`${pad} .grip-${grip}`).boundingBox();
+      const x = handle.x + handle.width / 2;
+      const y = handle.y + handle.height / 2;
+      await page.mouse.move(x, y);
+      await page.mouse.down();
+      await page.mouse.move(x + dx, y + dy, { steps: 5 });
+      await page.mouse.up();
+      const after = await padGeometry(page);
+      assert.deepEqual(after.outer, expect(before.outer), 'outer frame');
+      assertTextAreaFits(after, `after dragging ${name}`);
+    }));
+  }
+
+  test('shrunk as far as it goes, the text area keeps the rule and never goes negative', fresh(async (page) => {
+    const handle = await page.locator(`${pad} .grip-se`).boundingBox();
+    await page.mouse.move(handle.x + handle.width / 2, handle.y + handle.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(1, 1, { steps: 5 });
+    await page.mouse.up();
+    const after = await padGeometry(page);
+    assertTextAreaFits(after, 'shrunk to the smallest');
+    await page.keyboard.type('abc');
+    assert.equal(await shownText(page), 'gro', 'typing into the shrunk window');
+  }));
+
+  const maximisers = [
+    ['the Maximise button', (page) => mainWindow(page).getByRole('button', { name: 'Maximise' }).click()],
+    ['a double-click on the title bar', (page) => page.locator(`${pad} .caption`).dblclick()],
+  ];
+  for (const [name, maximise] of maximisers) {
+    test(`maximised by ${name} it fills the desktop, and Restore brings the earlier size back`, fresh(async (page) => {
+      const before = await padGeometry(page);
+      await maximise(page);
+      const maximised = await padGeometry(page);
+      assert.deepEqual(maximised.outer, await desktopRect(page), 'maximised frame against the desktop');
+      assertTextAreaFits(maximised, 'maximised');
+      await mainWindow(page).getByRole('button', { name: 'Restore' }).click();
+      const restored = await padGeometry(page);
+      assert.deepEqual(restored.outer, before.outer, 'restored frame');
+      assertTextAreaFits(restored, 'restored');
+      assert.equal(await mainWindow(page).getByRole('button', { name: 'Maximise' }).count(), 1, 'Maximise buttons after Restore');
+    }));
+  }
+
+  test('a maximised window follows the page\'s size', fresh(async (page) => {
+    await mainWindow(page).getByRole('button', { name: 'Maximise' }).click();
+    await page.setViewportSize({ width: 900, height: 650 });
+    // The browser tells the page of its new size with the next frame it renders.
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    const after = await padGeometry(page);
+    assert.deepEqual(after.outer, await desktopRect(page), 'maximised frame against the smaller desktop');
+    assertTextAreaFits(after, 'after the page shrank');
+  }));
+
+  test('minimised it leaves its task-bar button, and a click there brings it back as it was', fresh(async (page) => {
+    await page.keyboard.type('abc');
+    const before = await padGeometry(page);
+    assert.equal(await taskButton(page).getAttribute('aria-pressed'), 'true', 'task-bar button of the active window');
+    await mainWindow(page).getByRole('button', { name: 'Minimise' }).click();
+    assert.equal(await page.locator(pad).isVisible(), false, 'main window shown while minimised');
+    assert.equal(await taskButton(page).getAttribute('aria-pressed'), 'false', 'task-bar button while minimised');
+    await taskButton(page).click();
+    const after = await padGeometry(page);
+    assert.deepEqual(after.outer, before.outer, 'frame after restoring from the task bar');
+    assertTextAreaFits(after, 'restored from the task bar');
+    assert.equal(await taskButton(page).getAttribute('aria-pressed'), 'true', 'task-bar button after restoring');
+    await page.keyboard.type('d');
+    assert.equal(await shownText(page), 'grom', 'typing after restoring');
+  }));
+
+  test('maximised, minimised and brought back from the task bar it still fills the desktop', fresh(async (page) => {
+    await mainWindow(page).getByRole('button', { name: 'Maximise' }).click();
+    await mainWindow(page).getByRole('button', { name: 'Minimise' }).click();
+    await taskButton(page).click();
+    const after = await padGeometry(page);
+    assert.deepEqual(after.outer, await desktopRect(page), 'frame against the desktop');
+    assertTextAreaFits(after, 'back from the task bar, maximised');
+  }));
+});
+
+describe('the File menu', { concurrency }, () => {
+  test('opens by mouse, and its About item shows the About window and closes the menu', fresh(async (page) => {
+    const title = page.getByRole('menubar').getByRole('menuitem', { name: 'File' });
+    await title.click();
+    assert.equal(await title.getAttribute('aria-expanded'), 'true', 'File\'s aria-expanded when open');
+    const menu = page.getByRole('menu', { name: 'File' });
+    assert.deepEqual(await menu.getByRole('menuitem').allTextContents(), ['About', 'Exit'], 'the menu\'s items');
+    await menu.getByRole('menuitem', { name: 'About' }).click();
+    await aboutWindow(page).waitFor();
+    assert.equal(await menu.isVisible(), false, 'menu shown after its item was chosen');
+    assert.equal(await title.getAttribute('aria-expanded'), 'false', 'File\'s aria-expanded after the choice');
+  }));
+
+  const keyboardWays = [
+    ['Alt+F then Enter', ['Alt+f', 'Enter']],
+    ['Alt+F then its access letter A', ['Alt+f', 'a']],
+    ['F10, Down and Enter', ['F10', 'ArrowDown', 'Enter']],
+  ];
+  for (const [name, steps] of keyboardWays) {
+    test(`${name} shows the About window`, fresh(async (page) => {
+      await play(page, steps);
+      await aboutWindow(page).waitFor();
+      assert.equal(await page.getByRole('menu', { name: 'File' }).isVisible(), false, 'menu shown after the choice');
+    }));
+  }
+
+  // As on the desktop, Escape first closes an open menu and leaves its title chosen; Escape on the menu bar
+  // gives the keyboard back to the text area.
+  const openers = [
+    ['opened by mouse', async (page) => page.getByRole('menubar').getByRole('menuitem', { name: 'File' }).click(), 2],
+    ['opened by Alt+F', async (page) => page.keyboard.press('Alt+f'), 2],
+    ['chosen with F10', async (page) => page.keyboard.press('F10'), 1],
+  ];
+  for (const [name, open, escapes] of openers) {
+    test(`Escape on the menu ${name} gives the keyboard back to the text area`, fresh(async (page) => {
+      await page.keyboard.type('abc');
+      await open(page);
+      await page.keyboard.press('Escape');
+      assert.equal(await page.getByRole('menu', { name: 'File' }).isVisible(), false, 'menu shown after Escape');
+      if (escapes === 2) {
+        assert.equal(await focusedName(page), 'File', 'what has the focus after the first Escape');
+        await page.keyboard.press('Escape');
+      }
+      assert.equal(await focusedName(page), 'Text', 'what has the focus after Escape on the menu bar');
+      await page.keyboard.type('d');
+      assert.equal(await shownText(page), 'grom');
+    }));
+  }
+});
+
+describe('the About window', { concurrency }, () => {
+  test('File > About twice gives one About window', fresh(async (page) => {
+    await chooseFromFile(page, 'About');
+    await aboutWindow(page).waitFor();
+    await clickMainText(page);
+    await chooseFromFile(page, 'About');
+    assert.equal(await page.locator(about).count(), 1, 'About windows in the page');
+    assert.equal(await aboutWindow(page).count(), 1, 'dialogs named "About GromfPad..."');
+  }));
+
+  test('shows centred, 612 × 223 inside, the focus on OK, without title-bar buttons or task-bar button', fresh(async (page) => {
+    await chooseFromFile(page, 'About');
+    await aboutWindow(page).waitFor();
+    assert.equal(await focusedName(page), 'OK', 'what has the focus');
+    const { outer, client } = await page.evaluate((about) => {
+      const rect = (element) => {
+        const { left, top, width, height } = element.getBoundingClientRect();
+        return { left, top, width, height };
+      };
+      const frame = document.querySelector(about);
+      return { outer: rect(frame), client: rect(frame.querySelector('.client')) };
+    }, about);
+    assert.deepEqual(sizeOf(client), { width: 612, height: 223 }, 'client area');
+    const desktop = await desktopRect(page);
+    const offCentre = {
+      x: Math.abs(outer.left + outer.width / 2 - (desktop.left + desktop.width / 2)),
+      y: Math.abs(outer.top + outer.height / 2 - (desktop.top + desktop.height / 2)),
+    };
+    assert.ok(offCentre.x <= 0.5 && offCentre.y <= 0.5,
+      `About window ${JSON.stringify(outer)} off the centre by ${JSON.stringify(offCentre)}`);
+    assert.equal(await page.locator(`${about} .titlebar button`).count(), 0, 'title-bar buttons');
+    assert.deepEqual(await page.locator('#taskbar button').allTextContents(), ['GromfPad'], 'task-bar buttons');
+  }));
+
+  test('the licence notice is red on the button face and clipped; the other labels are transparent', fresh(async (page) => {
+    await chooseFromFile(page, 'About');
+    await aboutWindow(page).waitFor();
+    const look = await page.evaluate((about) => {
+      const style = (element) => getComputedStyle(element);
+      const probe = document.createElement('div');
+      probe.style.backgroundColor = 'ButtonFace';
+      document.body.append(probe);
+      const buttonFace = style(probe).backgroundColor;
+      probe.remove();
+      const client = document.querySelector(`${about} .client`).getBoundingClientRect();
+      const notice = document.querySelector(`${about} .label.opaque`);
+      const box = notice.getBoundingClientRect();
+      const beyond = document.elementFromPoint(client.right + 1, (box.top + Math.min(box.bottom, client.bottom)) / 2);
+      return {
+        buttonFace,
+        notice: { text: notice.textContent, color: style(notice).color, background: style(notice).backgroundColor },
+        wider: box.right > client.right,
+        shownBeyondTheClientArea: beyond === notice,
+        others: [...document.querySelectorAll(`${about} .label:not(.opaque)`)]
+          .map((label) => [label.textContent, style(label).backgroundColor]),
+      };
+    }, about);
+    assert.deepEqual(look.notice, {
+      text: 'Free of charge and without any warranty. Not to be recompiled or altered in any way.',
+      color: 'rgb(255, 0, 0)', background: look.buttonFace,
+    }, 'the licence notice');
+    assert.equal(look.wider, true, 'the notice wider than the client area');
+    assert.equal(look.shownBeyondTheClientArea, false, 'the notice shown past the client area\'s right edge');
+    const transparent = look.others.map(([text]) => [text, 'rgba(0, 0, 0, 0)']);
+    assert.deepEqual(look.others, transparent, 'the other labels\' backgrounds');
+    assert.equal(look.others.length, 6, 'labels besides the notice');
+  }));
+
+  const presses = [
+    ['Enter', (page) => page.keyboard.press('Enter')],
+    ['Space', (page) => page.keyboard.press(' ')],
+    ['Alt+O', (page) => page.keyboard.press('Alt+o')],
+    ['a click', (page) => aboutWindow(page).getByRole('button', { name: 'OK' }).click()],
+  ];
+  for (const [name, press] of presses) {
+    test(`OK pressed by ${name} closes it, and the next File > About is a fresh one`, fresh(async (page) => {
+      await chooseFromFile(page, 'About');
+      await aboutWindow(page).waitFor();
+      await press(page);
+      assert.equal(await page.locator(about).count(), 0, 'About windows after OK');
+      assert.equal(await mainWindow(page).isVisible(), true, 'main window after OK');
+      assert.equal(await page.locator('#ended').count(), 0, 'the program ended');
+      await chooseFromFile(page, 'About');
+      await aboutWindow(page).waitFor();
+      assert.equal(await focusedName(page), 'OK', 'what has the focus in the new About window');
+    }));
+  }
+
+  test('typing in the main window works while the About window is open', fresh(async (page) => {
+    await page.keyboard.type('ab');
+    await chooseFromFile(page, 'About');
+    await aboutWindow(page).waitFor();
+    await clickMainText(page);
+    await page.keyboard.type('cde');
+    assert.equal(await shownText(page), 'gromf');
+    assert.equal(await aboutWindow(page).isVisible(), true, 'About window after typing in the main window');
+  }));
+});
+
+describe('the end of the program', { concurrency }, () => {
+  async function assertEnded(page) {
+    const ended = page.locator('#ended');
+    await ended.waitFor();
+    assert.equal(await ended.getAttribute('role'), 'status', '#ended\'s role');
+    assert.match(await ended.textContent(), /GromfPad has ended\./);
+    assert.equal(await ended.getByRole('button', { name: 'Start GromfPad again' }).count(), 1, 'restart buttons');
+    assert.equal(await page.locator('[data-form]').count(), 0, 'windows left');
+    assert.equal(await page.locator('#taskbar button').count(), 0, 'task-bar buttons left');
+  }
+
+  const exits = [
+    ['File > Exit by mouse', (page) => chooseFromFile(page, 'Exit')],
+    ['Alt+F and X', (page) => play(page, ['Alt+f', 'x'])],
+    ['the Close button', (page) => mainWindow(page).getByRole('button', { name: 'Close' }).click()],
+  ];
+  for (const [name, exit] of exits) {
+    test(`${name} with text typed ends the program at once`, fresh(async (page) => {
+      await page.keyboard.type('abc');
+      await exit(page);
+      await assertEnded(page);
+    }));
+  }
+
+  test('Exit with About open leaves About; its OK ends the program; the restart is a fresh program', fresh(async (page) => {
+    await page.keyboard.type('abc');
+    await chooseFromFile(page, 'About');
+    await aboutWindow(page).waitFor();
+    await clickMainText(page);
+    await play(page, ['Alt+f', 'x']);
+    assert.equal(await page.locator(pad).count(), 0, 'main windows after Exit');
+    assert.equal(await aboutWindow(page).isVisible(), true, 'About window after Exit');
+    assert.equal(await page.locator('#ended').count(), 0, 'the program ended while About was open');
+    assert.equal(await page.locator('#taskbar button').count(), 0, 'task-bar buttons after Exit');
+    await aboutWindow(page).getByRole('button', { name: 'OK' }).click();
+    await assertEnded(page);
+
+    await Promise.all([page.waitForEvent('load'), page.getByRole('button', { name: 'Start GromfPad again' }).click()]);
+    await programStarted(page);
+    assert.equal(await shownText(page), '', 'text after the restart');
+    assert.equal(await page.locator('#ended').count(), 0, 'the ended notice after the restart');
+    await page.keyboard.type('x');
+    assert.equal(await shownText(page), 'g', 'the first key after the restart');
+  }));
+});
+
+describe('a page that cannot start the program', () => {
+  test('says so on the desktop instead of staying empty', async () => {
+    const folder = await mkdtemp(join(tmpdir(), 'gromfpad-page-'));
+    for (const file of await readdir(pageFolder())) if (file !== 'gromfpad.wasm') await copyFile(join(pageFolder(), file), join(folder, file));
+    const server = await serve(folder);
+    const browser = await launch();
+    try {
+      const page = await browser.newPage();
+      await page.goto(server.url);
+      const failure = page.getByRole('alert');
+      await failure.waitFor();
+      assert.match(await failure.textContent(), /^GromfPad could not start: /);
+      assert.equal(await page.locator('[role=dialog]').count(), 0, 'windows shown');
+    } finally {
+      await browser.close();
+      await server.close();
+      await rm(folder, { recursive: true });
+    }
+  });
+});
