@@ -44,6 +44,11 @@ void registerWindowClass(HINSTANCE instance) {
     if (!RegisterClassExW(&windowClass)) throw std::runtime_error("cannot register the window class");
 }
 
+template <typename Function> void bind(HMODULE module, const char* name, Function& function) {
+    // Through void (*)(), which any function pointer may be cast to without a warning.
+    function = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
 } // namespace
 
 Backend::SystemDllsOnly::SystemDllsOnly() {
@@ -83,6 +88,17 @@ bool Backend::handleDialogKey(MSG& message) {
     HWND root = GetAncestor(message.hwnd, GA_ROOT);
     if (std::find(dialogWindows_.begin(), dialogWindows_.end(), root) == dialogWindows_.end()) return false;
     return IsDialogMessageW(root, &message);
+}
+
+const Oleacc* Backend::oleacc() {
+    if (!oleaccTried_) {
+        oleaccTried_ = true;
+        if (HMODULE module = LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+            bind(module, "LresultFromObject", oleacc_.lresultFromObject);
+            bind(module, "AccessibleObjectFromWindow", oleacc_.accessibleObjectFromWindow);
+        }
+    }
+    return oleacc_.lresultFromObject && oleacc_.accessibleObjectFromWindow ? &oleacc_ : nullptr;
 }
 
 void Backend::fail(std::exception_ptr fault) {

@@ -1,17 +1,26 @@
 // What every window of the Win32 backend shares: the module, the DPI scale, the pictures, the default
-// control font, the window class, the windows that take dialog keys, and an exception met in a window
-// procedure (it cannot travel through the system's frames, so it waits here for the event loop).
+// control font, the window class, the windows that take dialog keys, oleacc.dll for screen readers, and an
+// exception met in a window procedure (it cannot travel through the system's frames, so it waits here for
+// the event loop).
 #pragma once
 
 #include "Pictures.hpp"
 #include "Windows.hpp"
 #include "forms/Scale.hpp"
 
+#include <unknwn.h>
+
 #include <exception>
 #include <memory>
 #include <vector>
 
 namespace forms::win32 {
+
+// oleacc.dll's calls that the program's objects for screen readers need.
+struct Oleacc {
+    LRESULT(WINAPI* lresultFromObject)(REFIID, WPARAM, IUnknown*) = nullptr;
+    HRESULT(WINAPI* accessibleObjectFromWindow)(HWND, DWORD, REFIID, void**) = nullptr;
+};
 
 class Backend {
 public:
@@ -35,6 +44,11 @@ public:
     // True where the message was a dialog key of such a window and has been handled.
     bool handleDialogKey(MSG& message);
 
+    // Loaded from the system folder on a screen reader's first question, so that a program nobody reads
+    // aloud never loads it, and kept for the process's life as a delay-loaded DLL would be; null where it
+    // cannot be loaded.
+    const Oleacc* oleacc();
+
     void fail(std::exception_ptr fault);
     bool failed() const { return static_cast<bool>(fault_); }
     void rethrowFailure();
@@ -54,6 +68,8 @@ private:
     std::unique_ptr<Pictures> pictures_;
     HFONT defaultFont_ = nullptr;
     std::vector<HWND> dialogWindows_;
+    Oleacc oleacc_;
+    bool oleaccTried_ = false;
     std::exception_ptr fault_;
 };
 

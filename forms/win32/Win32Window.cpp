@@ -75,6 +75,8 @@ Win32Window::Win32Window(Backend& backend, const WindowDesign& design, WindowEve
 Win32Window::~Win32Window() { release(); }
 
 void Win32Window::release() {
+    // Screen readers' objects go first, while everything they would read is still there.
+    accessible_.reset();
     if (hwnd_) {
         // Messages sent while the window goes (WM_DESTROY, focus changes) find no window object any more.
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
@@ -146,12 +148,11 @@ void Win32Window::buildControls() {
         if (isWindowless(control->design->kind)) continue;
         control->hwnd = createNativeControl(hwnd_, *control, backend_.scale(), &*control == firstFocus);
         if (!control->hwnd) cannotBuild("the control " + design_.name + "." + control->design->name);
-        if (control->design->kind == ControlKind::TextBox) {
-            SetWindowSubclass(control->hwnd, textBoxProc, static_cast<UINT_PTR>(&*control - controls_.data()),
-                              0);
+        SetWindowSubclass(control->hwnd, controlProc, static_cast<UINT_PTR>(&*control - controls_.data()), 0);
+        if (control->design->kind == ControlKind::TextBox)
             control->shown = static_cast<std::size_t>(SendMessageW(control->hwnd, WM_GETTEXTLENGTH, 0, 0));
-        }
     }
+    accessible_ = std::make_unique<AccessibleTree>(backend_, hwnd_, controls_);
     focus_ = firstFocus ? firstFocus->hwnd : nullptr;
     dialogKeys_ = std::none_of(controls_.begin(), controls_.end(),
                                [](const ControlState& c) { return c.design->kind == ControlKind::TextBox; });
@@ -225,6 +226,7 @@ void Win32Window::setControlText(std::string_view control, std::u16string text) 
         break;
     }
     changed.text = std::move(text);
+    if (changed.design->kind == ControlKind::Label && accessible_) accessible_->nameChanged(changed);
 }
 
 namespace {
@@ -356,6 +358,10 @@ LRESULT Win32Window::route(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
         if (focus_) SetFocus(focus_);
         return 0;
+    case WM_GETOBJECT:
+        if (!accessible_) break;
+        if (const LRESULT object = accessible_->answer(nullptr, wParam, lParam)) return object;
+        break;
     case WM_ERASEBKGND:
         return 1; // WM_PAINT covers every pixel
     case WM_PAINT:
@@ -387,18 +393,29 @@ void Win32Window::command(WORD id, WORD notification, HWND from) {
         events_.click(controls_[index].design->name);
 }
 
-LRESULT CALLBACK Win32Window::textBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+LRESULT CALLBACK Win32Window::controlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                           UINT_PTR index, DWORD_PTR) {
-    if (message == WM_NCDESTROY) RemoveWindowSubclass(box, textBoxProc, index);
-    Win32Window* self = of(GetParent(box));
-    if (!self || message == WM_NCDESTROY) return DefSubclassProc(box, message, wParam, lParam);
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, controlProc, index);
+    Win32Window* self = of(GetParent(hwnd));
+    if (!self || message == WM_NCDESTROY) return DefSubclassProc(hwnd, message, wParam, lParam);
     Backend& backend = self->backend_;
     try {
-        return self->routeTextBox(box, self->controls_[index], message, wParam, lParam);
+        return self->routeControl(hwnd, self->controls_[index], message, wParam, lParam);
     } catch (...) {
         backend.fail(std::current_exception());
         return 0;
     }
+}
+
+// Every control with a window of its own answers screen readers with the program's object for it, which
+// names it and tells its state the same way on every system.
+LRESULT Win32Window::routeControl(HWND hwnd, const ControlState& control, UINT message, WPARAM wParam,
+                                  LPARAM lParam) {
+    if (message == WM_GETOBJECT && accessible_)
+        if (const LRESULT object = accessible_->answer(&control, wParam, lParam)) return object;
+    if (control.design->kind == ControlKind::TextBox)
+        return routeTextBox(hwnd, control, message, wParam, lParam);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 // A text box raises KeyPress for every character before the EDIT sees it. A locked one then keeps the

@@ -2,12 +2,14 @@
 // into the forms core's events and gives and takes its controls' properties.
 #pragma once
 
+#include "Accessible.hpp"
 #include "Backend.hpp"
 #include "Controls.hpp"
 #include "Windows.hpp"
 
 #include "forms/Platform.hpp"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,11 +36,12 @@ public:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    static LRESULT CALLBACK textBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR index,
+    static LRESULT CALLBACK controlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR index,
                                         DWORD_PTR);
     static Win32Window* of(HWND hwnd);
 
     LRESULT route(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT routeControl(HWND hwnd, const ControlState& control, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT routeTextBox(HWND box, const ControlState& control, UINT message, WPARAM wParam, LPARAM lParam);
 
     void release();
@@ -60,6 +63,7 @@ private:
     std::vector<std::string> menuItems_; // menu command identifiers, from firstMenuId on
     std::vector<ControlState> controls_; // as in the design, from the frontmost to the rearmost
     std::vector<HFONT> fonts_;
+    std::unique_ptr<AccessibleTree> accessible_; // what screen readers read, from when the window is whole
     HFONT windowFont_ = nullptr;
     HWND focus_ = nullptr; // the control that gets the focus when the window becomes active
     bool dialogKeys_ = false;

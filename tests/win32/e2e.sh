@@ -6,7 +6,7 @@
 #   e2e.sh prefix-cleanup    removes it again
 #   e2e.sh CASE              runs one case: typing, caret, resize, about, lifetime, resources, dpi144,
 #                            dll-search, unwind (gromfpad-unwind.exe, linked the way gromfpad.exe is),
-#                            startfail, nodisplay, aboutfail, keyfail
+#                            startfail, nodisplay, aboutfail, keyfail, accessible, accessible-lifetime
 #
 # Needs GROMFPAD_EXE, GROMFPAD_PROBE, GROMFPAD_UNWIND, GROMFPAD_FAULTS and E2E_WORK in the environment (CTest
 # registration sets them).
@@ -379,6 +379,106 @@ case_caret() {
     expect_caret_at_end 181 "a key after Ctrl+Home"
 }
 
+# Activating follows showing: waits (up to five seconds) for the focus to reach a control of that class.
+wait_for_focus() {
+    local tries
+    for ((tries = 0; tries < 50; tries++)); do
+        [[ $(probe_value focus-class focus) == "\"$1\"" ]] && return 0
+        sleep 0.1
+    done
+}
+
+# What a screen reader reads (MSAA), asked from another process as screen readers ask: each window's client
+# object with its children, and each child window's own object, against the designs, in their tab order.
+case_accessible() {
+    start_program
+    wait_for_focus Edit
+    local tree box
+    box=$(probe_value box control "$main" Edit)
+    tree=$(probe accessible "$main")
+    expect_eq "main window: its client area" 'client client "GromfPad" state focusable box 0 0 561 424 children 1' \
+        "$(grep '^client' <<<"$tree")"
+    local text_area="text \"Text\" value \"\" state focused+readonly+focusable box $box"
+    expect_eq "main window: the text area, named and empty, its one child" "child 1 $text_area" \
+        "$(grep '^child' <<<"$tree")"
+    expect_eq "main window: the text area's own window says the same" "window Edit $text_area" \
+        "$(grep '^window' <<<"$tree")"
+
+    type_text qwertzu
+    keys Return
+    type_text q
+    expect_text "text after real keys" 'gromf! \r\ng'
+    tree=$(probe accessible "$main")
+    text_area="text \"Text\" value \"gromf! \\r\\ng\" state focused+readonly+focusable box $box"
+    expect_eq "the text area's value is its text" "child 1 $text_area" "$(grep '^child' <<<"$tree")"
+    expect_eq "the text area's window says the same" "window Edit $text_area" "$(grep '^window' <<<"$tree")"
+
+    # Boxes in client pixels: the design's twips at 15 to the pixel. Line1 and the backdrop Image1 are
+    # decoration, so they are not there at all.
+    local button='pushbutton "OK" state focused+default+focusable action "Press" shortcut "Alt+O" box 504 168 81 25'
+    local readonly='state readonly box'
+    local licence="Free of charge and without any warranty. Not to be recompiled or altered in any way."
+    local children=(
+        "statictext \"written and designed by Ole Brummer of Humbug Crew\" $readonly 216 16 369 17"
+        "$button"
+        "statictext \"produced by the Humbug Crew\" $readonly 344 64 241 17"
+        "statictext \"$licence\" $readonly 0 208 617 17"
+        "statictext \"ole@example.org\" $readonly 448 32 137 17"
+        "statictext \"gromf.example.org\" $readonly 448 80 137 17"
+        "statictext \"gromf\" $readonly 56 16 153 33"
+        "statictext \"PAD\" $readonly 88 29 73 25"
+        "graphic \"GromfPad icon: a hand writing with a yellow pencil on a notepad\" $readonly 16 16 32 32"
+    )
+    open_about
+    wait_for_focus Button
+    tree=$(probe accessible "$about")
+    expect_eq "About: its client area" "client client \"$about\" state focusable box 0 0 612 223 children 9" \
+        "$(grep '^client' <<<"$tree")"
+    local i
+    for i in "${!children[@]}"; do
+        expect_eq "About: child $((i + 1)) in tab order" "child $((i + 1)) ${children[i]}" \
+            "$(grep "^child $((i + 1)) " <<<"$tree")"
+    done
+    expect_eq "About: OK's own window says the same" "window Button $button" "$(grep '^window' <<<"$tree")"
+    local label
+    for label in "written and designed by Ole Brummer of Humbug Crew" "produced by the Humbug Crew" "$licence" \
+        "ole@example.org" "gromf.example.org" "gromf" "PAD"; do
+        expect_eq "About: \"$label\" read once" 1 "$(grep -cF "statictext \"$label\"" <<<"$tree")"
+    done
+
+    # A screen reader's user presses OK through its default action.
+    expect_eq "OK's default action" "action-result 0x00000000" "$(probe accessible-action "$about" 2)"
+    expect_eq "OK's default action closes About" 0 "$(probe_value count count "$about" 0 10000)"
+    expect_eq "the program runs on with its main window" 1 "$(probe_value alive alive gromfpad.exe)"
+}
+
+# The objects the program answers screen readers with die with their window, even while a screen reader
+# still holds on to them: its next question is told the object is gone. The testbed counts those alive.
+case_accessible_lifetime() {
+    [[ -f ${GROMFPAD_TESTBED:-} ]] || { log "no gromfpad-testbed.exe at '${GROMFPAD_TESTBED:-}'"; exit 1; }
+    start_program "$GROMFPAD_TESTBED"
+    start_probe_server
+    ask accessible "$main"
+    local before
+    before=$(ask_value accessible objects)
+    expect_eq "the main window's tree: its client area and its text area" 2 "$before"
+    keys alt+f a
+    expect_eq "File > About" 1 "$(ask_value count count "$about" 1 10000)"
+    ask accessible-hold "$about"
+    expect_eq "a screen reader holds About's client area and its nine children" "holding 10" "${answer[*]}"
+    expect_eq "the count sees them" $((before + 10)) "$(ask_value accessible objects)"
+    keys Return
+    expect_eq "OK closes About" 0 "$(ask_value count count "$about" 0 10000)"
+    expect_eq "none of About's objects outlives it" "$before" "$(ask_value accessible objects)"
+    ask accessible-held
+    local failed answered
+    failed=$(printf '%s\n' "${answer[@]}" | grep -c ' failed ' || true)
+    answered=$(printf '%s\n' "${answer[@]}" | grep -c ' answered$' || true)
+    expect_eq "each held object tells its holder it is gone" "10 failed, 0 answered" \
+        "$failed failed, $answered answered"
+    expect_eq "the main window's objects stay" "$before" "$(ask_value accessible objects)"
+}
+
 # Not a test: the pictures of both windows for the documentation, cropped from the screen.
 case_screenshots() {
     need_tools import convert
@@ -409,7 +509,7 @@ prefix-cleanup)
     rm -rf "$base_prefix" "$E2E_WORK/boot"
     ;;
 typing | caret | resize | about | lifetime | resources | dpi144 | dll-search | unwind | startfail | nodisplay | \
-    aboutfail | keyfail | screenshots)
+    aboutfail | keyfail | accessible | accessible-lifetime | screenshots)
     need_tools wine wineserver
     [[ $what != screenshots ]] || out=$(realpath "${2:?screenshots needs a folder to write to}")
     use_work_dir "$E2E_WORK/$what"

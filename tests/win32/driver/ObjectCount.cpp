@@ -1,11 +1,13 @@
-// The testbed's count of its own USER and GDI objects, made inside the process and handed out through a
-// message-only window. Wine's GetGuiResources counts nothing (it gives 0 for every process), and a GDI
-// handle means nothing to another process, so an honest count has to be made here.
+// The testbed's count of its own USER, GDI and accessible objects, made inside the process and handed out
+// through a message-only window. Wine's GetGuiResources counts nothing (it gives 0 for every process), and a
+// GDI handle means nothing to another process, so an honest count has to be made here.
 //
 // Windows are found by walking every window and keeping this process's. GDI objects, menus and icons are
 // found by trying every 16-bit handle index, which Wine accepts in place of the whole handle (with its
 // upper half left 0): what answers is a live object of this process.
 #include "ObjectCount.hpp"
+
+#include "forms/win32/Accessible.hpp"
 
 #include <stdexcept>
 
@@ -80,6 +82,8 @@ LRESULT CALLBACK answer(HWND hwnd, UINT message, WPARAM kind, LPARAM lParam) {
         return countIcons();
     case gdi:
         return countGdi(0);
+    case accessible:
+        return forms::win32::AccessibleTree::liveObjects();
     default:
         return kind >= OBJ_PEN && kind <= OBJ_COLORSPACE ? countGdi(static_cast<DWORD>(kind)) : -1;
     }

@@ -1,4 +1,5 @@
-// How the probe asks the testbed for its own USER and GDI objects: a message to a message-only window.
+// How the probe asks the testbed for its own USER, GDI and accessible objects: a message to a message-only
+// window.
 #pragma once
 
 #include "forms/win32/Windows.hpp"
@@ -14,8 +15,9 @@ inline constexpr UINT message = WM_APP + 1;
 enum Kind : WPARAM {
     windows = 100, // the process's windows, top-level, child and message-only
     menus,
-    icons, // icons and cursors
-    gdi,   // GDI objects of every type, the stock objects included
+    icons,      // icons and cursors
+    gdi,        // GDI objects of every type, the stock objects included
+    accessible, // the program's own objects for screen readers that are still alive
 };
 
 // Starts the answering window on the calling thread, which must run a message loop; the window lives as

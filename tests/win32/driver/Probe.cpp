@@ -27,18 +27,27 @@
 //   screen                              the screen's DPI and the desktop's work area
 //   memory EXE                          a process's working set and private bytes in KB, and what
 //                                       GetGuiResources says of its USER and GDI objects
-//   objects                             the testbed's own count of its USER and GDI objects
+//   objects                             the testbed's own count of its USER, GDI and accessible objects
 //   tail CAPTION N                      the first EDIT child's length and its last N characters, escaped,
 //                                       once the program is free to answer
 //   keywait CAPTION MS                  prints "ready" with the EDIT's length, then waits up to MS for the
 //                                       length to change, and prints when it changed and when the window had
 //                                       painted since ("changed LENGTH MS", "shown MS": milliseconds since
 //                                       1970, as the shell's date +%s%3N gives them)
+//   accessible CAPTION                  what a screen reader reads (MSAA): the window's client object, each
+//                                       of its children ("child N"), and the client object of each child
+//                                       window ("window CLASS"), each as role, name, value, state, default
+//                                       action, shortcut and box (in the window's client pixels)
+//   accessible-hold CAPTION             takes and keeps references to the client object and its children
+//   accessible-held                     asks each kept object its name, says whether it answered, and lets
+//                                       them go (in serve mode, after the window may have gone)
+//   accessible-action CAPTION N         the default action of the client object's child N
 //   serve                               reads commands from stdin, one a line with tab-separated arguments,
 //                                       and ends each answer with "done CODE"; so a long test pays Wine's
 //                                       start-up once
 #include "forms/win32/Windows.hpp"
 
+#include <oleacc.h>
 #include <psapi.h>
 #include <tlhelp32.h>
 
@@ -552,6 +561,7 @@ int printObjects() {
         {objectCount::menus, "menus"},
         {objectCount::icons, "icons"},
         {objectCount::gdi, "gdi"},
+        {objectCount::accessible, "accessible"},
         {OBJ_DC, "gdi-dc"},
         {OBJ_MEMDC, "gdi-memdc"},
         {OBJ_BITMAP, "gdi-bitmap"},
@@ -636,13 +646,232 @@ int waitForKey(const std::wstring& wanted, long milliseconds) {
     return 0;
 }
 
+// COM, which carries every question to the program's objects, once for the accessibility commands.
+bool comReady() {
+    static const bool ready = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    return ready;
+}
+
+std::string roleName(const VARIANT& role) {
+    if (role.vt == VT_BSTR) return utf8(role.bstrVal);
+    if (role.vt != VT_I4) return "(no role)";
+    switch (role.lVal) {
+    case ROLE_SYSTEM_WINDOW:
+        return "window";
+    case ROLE_SYSTEM_CLIENT:
+        return "client";
+    case ROLE_SYSTEM_GRAPHIC:
+        return "graphic";
+    case ROLE_SYSTEM_STATICTEXT:
+        return "statictext";
+    case ROLE_SYSTEM_TEXT:
+        return "text";
+    case ROLE_SYSTEM_PUSHBUTTON:
+        return "pushbutton";
+    }
+    return "role-" + std::to_string(role.lVal);
+}
+
+// The state bits by name, lowest first, joined with '+'.
+std::string stateNames(const VARIANT& state) {
+    if (state.vt != VT_I4) return "(no state)";
+    const struct {
+        long bit;
+        const char* name;
+    } names[] = {
+        {STATE_SYSTEM_UNAVAILABLE, "unavailable"}, {STATE_SYSTEM_FOCUSED, "focused"},
+        {STATE_SYSTEM_PRESSED, "pressed"},         {STATE_SYSTEM_READONLY, "readonly"},
+        {STATE_SYSTEM_DEFAULT, "default"},         {STATE_SYSTEM_INVISIBLE, "invisible"},
+        {STATE_SYSTEM_OFFSCREEN, "offscreen"},     {STATE_SYSTEM_FOCUSABLE, "focusable"},
+    };
+    std::string set;
+    const auto add = [&set](const char* name) {
+        if (!set.empty()) set += '+';
+        set += name;
+    };
+    long rest = state.lVal;
+    for (const auto& name : names)
+        if (rest & name.bit) {
+            add(name.name);
+            rest &= ~name.bit;
+        }
+    if (rest) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%lx", rest);
+        add(hex);
+    }
+    return set.empty() ? "normal" : set;
+}
+
+// One text property, escaped; empty where there is none. The BSTR is read only once the call has filled it.
+template <typename Get> std::string textOf(Get get) {
+    BSTR text = nullptr;
+    const HRESULT result = get(&text);
+    std::string found;
+    if (result == S_OK && text) found = escaped(std::wstring(text, SysStringLen(text)));
+    SysFreeString(text);
+    return found;
+}
+
+// Role, name, value, state, default action, shortcut and box of one object (or of its child).
+std::string describe(IAccessible* object, long child, POINT origin) {
+    VARIANT id{};
+    id.vt = VT_I4;
+    id.lVal = child;
+    VARIANT role, state;
+    VariantInit(&role);
+    VariantInit(&state);
+    object->get_accRole(id, &role);
+    object->get_accState(id, &state);
+    const std::string name = textOf([&](BSTR* out) { return object->get_accName(id, out); });
+    const std::string value = textOf([&](BSTR* out) { return object->get_accValue(id, out); });
+    const std::string action = textOf([&](BSTR* out) { return object->get_accDefaultAction(id, out); });
+    const std::string shortcut = textOf([&](BSTR* out) { return object->get_accKeyboardShortcut(id, out); });
+    long x = 0, y = 0, width = 0, height = 0;
+    const bool placed = SUCCEEDED(object->accLocation(&x, &y, &width, &height, id));
+    std::string line = roleName(role) + " " + (name.empty() ? "(no name)" : name);
+    if (!value.empty()) line += " value " + value;
+    line += " state " + stateNames(state);
+    if (!action.empty()) line += " action " + action;
+    if (!shortcut.empty()) line += " shortcut " + shortcut;
+    if (placed)
+        line += " box " + std::to_string(x - origin.x) + " " + std::to_string(y - origin.y) + " " +
+                std::to_string(width) + " " + std::to_string(height);
+    VariantClear(&role);
+    VariantClear(&state);
+    return line;
+}
+
+IAccessible* clientObject(HWND hwnd) {
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&object))))
+        return nullptr;
+    return object;
+}
+
+// The client object's children as AccessibleChildren gives them: objects of their own, or child ids.
+std::vector<VARIANT> childrenOf(IAccessible* client) {
+    long count = 0;
+    client->get_accChildCount(&count);
+    std::vector<VARIANT> children(static_cast<std::size_t>(std::max(count, 0L)));
+    LONG got = 0;
+    if (count > 0 && FAILED(AccessibleChildren(client, 0, count, children.data(), &got))) got = 0;
+    children.resize(static_cast<std::size_t>(got));
+    return children;
+}
+
+BOOL CALLBACK collectChild(HWND hwnd, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+    return TRUE;
+}
+
+int printAccessible(const std::wstring& wanted) {
+    HWND top = windowCaptioned(wanted);
+    if (!top) return missingWindow(wanted);
+    if (!comReady()) return 2;
+    POINT origin{0, 0};
+    ClientToScreen(top, &origin);
+    IAccessible* client = clientObject(top);
+    if (!client) {
+        std::printf("error no client object\n");
+        return 2;
+    }
+    std::vector<VARIANT> children = childrenOf(client);
+    std::printf("client %s children %u\n", describe(client, CHILDID_SELF, origin).c_str(),
+                static_cast<unsigned>(children.size()));
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        VARIANT& child = children[i];
+        IAccessible* own = nullptr;
+        if (child.vt == VT_DISPATCH && child.pdispVal)
+            child.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&own));
+        const std::string line = own                 ? describe(own, CHILDID_SELF, origin)
+                                 : child.vt == VT_I4 ? describe(client, child.lVal, origin)
+                                                     : std::string("(no object)");
+        std::printf("child %u %s\n", static_cast<unsigned>(i + 1), line.c_str());
+        if (own) own->Release();
+        VariantClear(&child);
+    }
+    client->Release();
+    std::vector<HWND> windows;
+    EnumChildWindows(top, collectChild, reinterpret_cast<LPARAM>(&windows));
+    for (HWND hwnd : windows) {
+        IAccessible* object = clientObject(hwnd);
+        std::printf("window %s %s\n", utf8(className(hwnd)).c_str(),
+                    object ? describe(object, CHILDID_SELF, origin).c_str() : "(no client object)");
+        if (object) object->Release();
+    }
+    return 0;
+}
+
+std::vector<IAccessible*> heldObjects;
+
+int holdAccessible(const std::wstring& wanted) {
+    HWND top = windowCaptioned(wanted);
+    if (!top) return missingWindow(wanted);
+    if (!comReady()) return 2;
+    IAccessible* client = clientObject(top);
+    if (!client) {
+        std::printf("error no client object\n");
+        return 2;
+    }
+    heldObjects.push_back(client);
+    for (VARIANT& child : childrenOf(client)) {
+        IAccessible* own = nullptr;
+        if (child.vt == VT_DISPATCH && child.pdispVal)
+            child.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&own));
+        if (own) heldObjects.push_back(own);
+        VariantClear(&child);
+    }
+    std::printf("holding %u\n", static_cast<unsigned>(heldObjects.size()));
+    return 0;
+}
+
+int askHeld() {
+    for (std::size_t i = 0; i < heldObjects.size(); ++i) {
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR name = nullptr;
+        const HRESULT result = heldObjects[i]->get_accName(self, &name);
+        SysFreeString(name);
+        if (SUCCEEDED(result))
+            std::printf("held %u answered\n", static_cast<unsigned>(i));
+        else
+            std::printf("held %u failed 0x%08lx\n", static_cast<unsigned>(i),
+                        static_cast<unsigned long>(result));
+        heldObjects[i]->Release();
+    }
+    heldObjects.clear();
+    return 0;
+}
+
+int doAccessibleAction(const std::wstring& wanted, long child) {
+    HWND top = windowCaptioned(wanted);
+    if (!top) return missingWindow(wanted);
+    if (!comReady()) return 2;
+    IAccessible* client = clientObject(top);
+    if (!client) {
+        std::printf("error no client object\n");
+        return 2;
+    }
+    VARIANT id{};
+    id.vt = VT_I4;
+    id.lVal = child;
+    const HRESULT result = client->accDoDefaultAction(id);
+    client->Release();
+    std::printf("action-result 0x%08lx\n", static_cast<unsigned long>(result));
+    return SUCCEEDED(result) ? 0 : 1;
+}
+
 long number(const std::wstring& text) { return std::wcstol(text.c_str(), nullptr, 10); }
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: gromfpad-probe windows|count|window|control|text|caret|message|focus|alive|version|icons|"
-                 "resize|show|activate|clipboard|screen|memory|objects|tail|keywait|serve ... (see the top "
-                 "of Probe.cpp)\n");
+    std::fprintf(
+        stderr,
+        "usage: gromfpad-probe windows|count|window|control|text|caret|message|focus|alive|version|icons|"
+        "resize|show|activate|clipboard|screen|memory|objects|tail|keywait|accessible|"
+        "accessible-hold|accessible-held|accessible-action|serve ... (see the top of Probe.cpp)\n");
     return 1;
 }
 
@@ -695,6 +924,10 @@ int runCommand(const std::vector<std::wstring>& args) {
     if (command == L"objects") return printObjects();
     if (command == L"tail" && argc >= 3) return printTail(arg(1), static_cast<std::size_t>(number(arg(2))));
     if (command == L"keywait" && argc >= 3) return waitForKey(arg(1), number(arg(2)));
+    if (command == L"accessible" && argc >= 2) return printAccessible(arg(1));
+    if (command == L"accessible-hold" && argc >= 2) return holdAccessible(arg(1));
+    if (command == L"accessible-held") return askHeld();
+    if (command == L"accessible-action" && argc >= 3) return doAccessibleAction(arg(1), number(arg(2)));
     return usage();
 }
 
