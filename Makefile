@@ -14,7 +14,7 @@ export NODE_PATH := /usr/share/nodejs
 FUZZ_CXX ?= clang++-14
 FUZZ_SECONDS ?= 300
 
-.PHONY: all deps linux windows web sanitize fuzzer test fuzz run run-windows run-web bench bench-windows install \
+.PHONY: all deps linux windows web sanitize fuzzer test fuzz run run-windows run-web bench bench-windows bench-web install \
 	package format clean
 
 all: linux windows web
@@ -69,18 +69,24 @@ run-web: web
 	tools/run-web.sh $(WEB)
 
 # Every benchmark in release mode, one table on the terminal and in docs/performance.md.
-bench: windows
+bench: windows web
 	tools/deps.sh linux
 	cmake -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BENCH) -j $(JOBS)
 	bench/run-linux.sh $(BENCH) >$(BENCH)/linux.rows
 	bench/win32/run.sh $(WINDOWS) >$(BENCH)/windows.rows
-	python3 bench/report.py --notes bench/notes.md $(BENCH)/linux.rows $(BENCH)/windows.rows
+	bench/web/run.sh $(EMSCRIPTEN) $(WEB) >$(BENCH)/web.rows
+	python3 bench/report.py --notes bench/notes.md $(BENCH)/linux.rows $(BENCH)/windows.rows $(BENCH)/web.rows
 
 # The Windows program's figures under Wine: tab-separated result rows on stdout, everything else on stderr.
 bench-windows:
 	@$(MAKE) --no-print-directory windows >&2
 	@bench/win32/run.sh $(WINDOWS)
+
+# The page's figures in headless Chromium, the same way.
+bench-web:
+	@$(MAKE) --no-print-directory web >&2
+	@bench/web/run.sh $(EMSCRIPTEN) $(WEB)
 
 install: linux
 	cmake --install $(LINUX)

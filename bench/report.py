@@ -23,8 +23,35 @@ def number(text):
         return None
 
 
+def web_verdict(row):
+    """The browser program's targets: the page's own textarea is its baseline, so nothing above 1 ×."""
+    figure, size, ours, theirs = row["figure"], row["size"], row["ours"], row["theirs"]
+    ratio = ours / theirs if ours is not None and theirs else None
+    key = re.fullmatch(r"key (median|p99) (lines|single line), to (layout|next frame)", figure)
+    if key:
+        target = "≤ 1 × textarea"
+        met = ratio is not None and ratio <= 1.0
+        shape, endpoint = key.group(2), key.group(3)
+        if shape == "lines" and endpoint == "layout" and size == "1000000":
+            target += ", ≤ 1 ms"
+            met = met and ours <= 1.0
+        if shape == "single line" and endpoint == "next frame" and size == "100000":
+            target += f", ≤ {FRAME_MS:g} ms"
+            met = met and ours <= FRAME_MS
+        return target, met
+    if figure == "start-up":
+        return "≤ 1.5 × baseline", ratio is not None and ratio <= 1.5
+    if figure == "size plain":
+        return "≤ 256 000 bytes", ours is not None and ours <= 256_000
+    if figure == "size gzipped":
+        return "≤ 102 400 bytes", ours is not None and ours <= 102_400
+    return "", None
+
+
 def verdict(row):
     """The target a row is judged by, and whether it was met: (target text, met or None)."""
+    if row["platform"] == "web":
+        return web_verdict(row)
     figure, size, ours, theirs = row["figure"], row["size"], row["ours"], row["theirs"]
     ratio = ours / theirs if ours is not None and theirs else None
     if figure.startswith("key "):
@@ -119,12 +146,19 @@ def machine():
 BASELINES = {
     "key": "the same native text box typing one character at its end (Qt: a key into an editable "
            "QPlainTextEdit; Win32: EM_SETSEL and EM_REPLACESEL), in the same run; median or 99th "
-           "percentile of all keys, typing and Backspace in turn, paint included",
+           "percentile of all keys, typing and Backspace in turn, paint included. Web: the same "
+           "browser's own textarea (the text area's font and size, no wrapping, both scroll bars) holding "
+           "the same text, the same real keys typed at its end in headless Chromium, in turns of 20 keys "
+           "with the page, each key 17 to 33 ms after the last one's frame; timed in the page from the "
+           "keydown to the change laid out, and to the next frame painted",
     "letter cycle string work": "one plain copy of a text of the same length (Google Benchmark)",
     "start-up": "Linux: a minimal Qt program with a menu bar and one QPlainTextEdit; Windows: Wine's "
-                "notepad; medians of runs taken in turn",
+                "notepad; web: a bare page with one textarea, from navigation start to a frame painted "
+                "after the window (the textarea) shows, each round in a fresh browser context; medians of "
+                "runs taken in turn",
     "memory": "the same program idle; peak resident memory",
-    "size": "the binary as built in release mode",
+    "size": "the binary as built in release mode; web: the page's gromfpad.wasm and gromfpad.js together, "
+            "as stored and gzipped (level 9)",
 }
 
 

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# A smoke run of the browser program's benchmarks, checking only that every figure comes out well formed.
+# Tiny sizes, few keys, one start-up round, and the report written from the rows; what the figures are is
+# for `make bench`. Exit code 77: a tool is missing.
+# Usage: bench/web/smoke.sh EMSCRIPTEN_BUILD_DIR PAGE_DIR
+set -euo pipefail
+build=$1
+page=$2
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
+
+status=0
+"$repo/bench/web/run.sh" "$build" "$page" 5 1 "0 1000" >"$work/rows" || status=$?
+((status == 77)) && exit 77
+((status == 0)) || { echo "FAIL: bench/web/run.sh ended with $status"; exit 1; }
+python3 "$repo/bench/report.py" --out "$work/performance.md" --notes "$repo/bench/notes.md" "$work/rows" \
+  >/dev/null
+
+fail() { echo "FAIL: $*"; cat "$work/rows"; exit 1; }
+number='[0-9]+(\.[0-9]+)?(e[+-]?[0-9]+)?'
+t=$'\t'
+key="key (median|p99) (lines|single line), to (layout|next frame)${t}(0|1000)${t}$number${t}$number${t}ms"
+start_up="start-up${t}-${t}$number${t}$number${t}ms"
+size="size (plain|gzipped)${t}-${t}[0-9]+${t}-${t}bytes"
+well_formed="^row${t}web${t}($key|$start_up|$size)\$"
+bad=$(grep -Ev "$well_formed" "$work/rows" || true)
+[[ -z $bad ]] || fail "lines on stdout that are no well-formed row: $bad"
+
+expected=$(
+  for statistic in median p99; do
+    for shape in lines "single line"; do
+      for endpoint in layout "next frame"; do
+        for length in 0 1000; do echo "key $statistic $shape, to $endpoint:$length"; done
+      done
+    done
+  done
+  printf '%s\n' start-up:- "size plain:-" "size gzipped:-"
+)
+[[ $(cut -f3,4 "$work/rows" | tr '\t' ':' | sort) == "$(sort <<<"$expected")" ]] ||
+  fail "not one row for each figure and size"
+plain=$(($(stat -c %s "$page/gromfpad.wasm") + $(stat -c %s "$page/gromfpad.js")))
+[[ $(awk -F'\t' '$3 == "size plain" { print $5 }' "$work/rows") == "$plain" ]] ||
+  fail "the plain size is not gromfpad.wasm and gromfpad.js together ($plain bytes)"
+grep -q "| web | start-up |" "$work/performance.md" || fail "the report has no web start-up line"
+echo "web bench smoke: $(wc -l <"$work/rows") rows"
