@@ -1,53 +1,28 @@
 // Blocks of whole lines over the program's exact text, changed at the end where the text changed.
 #include "TextBlocks.hpp"
 
+#include "LineBreaks.hpp"
+#include "TextChange.hpp"
+
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 namespace forms {
-namespace {
-
-bool isBreak(char16_t unit) { return unit == u'\r' || unit == u'\n'; }
-
-// The LF of a CR LF pair: the CR before it already broke the line.
-bool isHidden(const std::u16string& text, std::size_t i) {
-    return text[i] == u'\n' && i > 0 && text[i - 1] == u'\r';
-}
-
-// Asked of the whole text on every key. WebAssembly's memcmp goes byte by byte, and took a third of a key's
-// time at 1 000 000 characters; a run of words compared with no early exit inside it is one the compiler
-// can turn into vector instructions.
-bool isPrefix(const std::u16string& prefix, const std::u16string& text) {
-    if (prefix.size() > text.size()) return false;
-    const char16_t *a = prefix.data(), *b = text.data();
-    constexpr std::size_t run = 64; // units
-    std::size_t i = 0;
-    for (; i + run <= prefix.size(); i += run) {
-        std::uint64_t differs = 0;
-        for (std::size_t j = i; j < i + run; j += 4) {
-            std::uint64_t x, y;
-            std::memcpy(&x, a + j, sizeof x);
-            std::memcpy(&y, b + j, sizeof y);
-            differs |= x ^ y;
-        }
-        if (differs) return false;
-    }
-    return std::equal(a + i, a + prefix.size(), b + i);
-}
-
-} // namespace
 
 TextBlocks::TextBlocks(std::size_t linesPerBlock)
     : linesPerBlock_(std::max<std::size_t>(linesPerBlock, 1)), blocks_{{0, 1, 0}} {}
 
 void TextBlocks::change(const std::u16string& before, const std::u16string& after, BlockView& view) {
-    if (isPrefix(before, after))
+    switch (textChange(before, after)) {
+    case TextChange::Grown:
         append(after, before.size(), view);
-    else if (isPrefix(after, before))
+        break;
+    case TextChange::Cut:
         truncate(before, after.size(), view);
-    else
+        break;
+    case TextChange::Replaced:
         rebuild(after, view);
+        break;
+    }
 }
 
 void TextBlocks::append(const std::u16string& text, std::size_t from, BlockView& view) {
@@ -60,10 +35,10 @@ void TextBlocks::append(const std::u16string& text, std::size_t from, BlockView&
     };
     for (std::size_t i = from; i < text.size(); ++i) {
         const char16_t unit = text[i];
-        if (isHidden(text, i)) {
+        if (isHiddenLf(text, i)) {
             // A block that began after the CR begins after the whole pair.
             if (blocks_.back().start == i) blocks_.back().start = i + 1;
-        } else if (!isBreak(unit)) {
+        } else if (!isLineBreak(unit)) {
             pending += unit;
         } else if (blocks_.back().lines < linesPerBlock_) {
             pending += u'\n';
@@ -82,7 +57,7 @@ void TextBlocks::truncate(const std::u16string& before, std::size_t to, BlockVie
     std::size_t contentEnd = before.size();
     while (blocks_.size() > 1) {
         Block& last = blocks_.back();
-        const std::size_t breakStart = isHidden(before, last.start - 1) ? last.start - 2 : last.start - 1;
+        const std::size_t breakStart = lineBreakBefore(before, last.start);
         if (to > breakStart) break;
         contentEnd = breakStart;
         view.removeLastBlock();
@@ -91,9 +66,9 @@ void TextBlocks::truncate(const std::u16string& before, std::size_t to, BlockVie
     Block& last = blocks_.back();
     std::size_t removed = 0, breaks = 0;
     for (std::size_t i = std::max(to, last.start); i < contentEnd; ++i) {
-        if (isHidden(before, i)) continue;
+        if (isHiddenLf(before, i)) continue;
         ++removed;
-        if (isBreak(before[i])) ++breaks;
+        if (isLineBreak(before[i])) ++breaks;
     }
     if (to < last.start) last.start = to; // the CR of a CR LF is now the last unit
     if (removed == 0) return;

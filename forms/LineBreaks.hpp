@@ -1,0 +1,26 @@
+// Where the program's text breaks its lines: CR LF, a lone CR and a lone LF each end one line.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace forms {
+
+constexpr bool isLineBreak(char16_t unit) { return unit == u'\r' || unit == u'\n'; }
+
+// The LF of a CR LF pair: the CR before it already broke the line, so it breaks nothing more.
+constexpr bool isHiddenLf(std::u16string_view text, std::size_t i) {
+    return text[i] == u'\n' && i > 0 && text[i - 1] == u'\r';
+}
+
+// How many units the line break that begins at `i` takes: 2 for a CR LF, else 1.
+constexpr std::size_t lineBreakLength(std::u16string_view text, std::size_t i) {
+    return text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
+}
+
+// Where the line break in front of a line begins, for a line that begins at `lineStart` > 0.
+constexpr std::size_t lineBreakBefore(std::u16string_view text, std::size_t lineStart) {
+    return isHiddenLf(text, lineStart - 1) ? lineStart - 2 : lineStart - 1;
+}
+
+} // namespace forms

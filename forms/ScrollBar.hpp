@@ -1,0 +1,50 @@
+// What a scroll bar shows, and whether a change of it is worth redrawing: Wine draws themed scroll bars
+// slowly, and a key that moves no thumb by a pixel should not pay for one.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+namespace forms {
+
+// A length or place on the screen. One line can be millions of pixels wide.
+using Pixels = std::int64_t;
+
+// In the units the bar scrolls by, lines or pixels: `position` runs from 0 to total - page. To Win32 that
+// is nMin 0, nMax total - 1, nPage page and nPos position; to Qt a range of 0 to maximum() and a page step.
+struct ScrollBarState {
+    std::int64_t total = 0;
+    std::int64_t page = 0;
+    std::int64_t position = 0;
+
+    bool scrolls() const { return total > page; }
+    std::int64_t maximum() const { return std::max<std::int64_t>(total - page, 0); }
+    bool operator==(const ScrollBarState&) const = default;
+};
+
+// The thumb as drawn on a track of `trackLength` pixels (the room between the arrows), never shorter
+// than the platform's least thumb. A bar with nothing to scroll shows no thumb.
+struct Thumb {
+    Pixels offset = 0;
+    Pixels length = 0;
+    bool shown = false;
+    bool operator==(const Thumb&) const = default;
+};
+
+inline Thumb thumbOf(const ScrollBarState& bar, Pixels trackLength, Pixels leastLength) {
+    if (!bar.scrolls() || trackLength <= 0) return {};
+    const Pixels length =
+        std::clamp(trackLength * bar.page / bar.total, std::min(leastLength, trackLength), trackLength);
+    const std::int64_t position = std::clamp<std::int64_t>(bar.position, 0, bar.maximum());
+    return {(trackLength - length) * position / bar.maximum(), length, true};
+}
+
+// Whether a bar that shows `shown` must be drawn again to show `now`: only when its thumb moves or
+// changes length by a pixel or more, or appears or goes. Platforms round a little differently, so a thumb
+// may lag its place by up to a pixel until the next change that this rule lets through.
+inline bool needsRedraw(const ScrollBarState& shown, const ScrollBarState& now, Pixels trackLength,
+                        Pixels leastLength) {
+    return thumbOf(shown, trackLength, leastLength) != thumbOf(now, trackLength, leastLength);
+}
+
+} // namespace forms
