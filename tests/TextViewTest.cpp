@@ -376,18 +376,23 @@ struct Scrolling {
     std::int64_t want;
 };
 
+// A line of 100 "g" over 100 numbered lines, scrolled to line 50 and x 400: where the scrolling cases start.
+std::u16string wideNumberedLines() { return std::u16string(100, u'g') + u"\r\n" + numberedLines(100); }
+
+void scrollToLine50AndX400(TextView& view) {
+    view.scroll(Bar::Vertical, ScrollAction::Track, 50);
+    view.scroll(Bar::Horizontal, ScrollAction::Track, 400);
+    view.scroll(Bar::Horizontal, ScrollAction::EndTrack);
+}
+
 class ScrollBarActions : public testing::TestWithParam<Scrolling> {};
 
 // 100 lines of which 5 show, 1000 pixels across of which 300 show; the view starts at line 50 and x 400.
 TEST_P(ScrollBarActions, MoveTheViewByLinesPagesOrToTheThumb) {
     const Scrolling& scrolling = GetParam();
-    std::u16string text = numberedLines(100);
-    text.insert(0, std::u16string(100, u'g') + u"\r\n");
-    Fixture fixture(300, 55, text);
+    Fixture fixture(300, 55, wideNumberedLines());
     TextView& view = fixture.view;
-    view.scroll(Bar::Vertical, ScrollAction::Track, 50);
-    view.scroll(Bar::Horizontal, ScrollAction::Track, 400);
-    view.scroll(Bar::Horizontal, ScrollAction::EndTrack);
+    scrollToLine50AndX400(view);
     ASSERT_EQ(view.firstVisibleLine(), 50u);
     ASSERT_EQ(view.scrollX(), 400);
     view.scroll(scrolling.bar, scrolling.action, scrolling.track);
@@ -427,13 +432,9 @@ class WheelTurns : public testing::TestWithParam<Wheel> {};
 // From line 50 and x 400, 3 lines or 3 characters (8 pixels each) a notch.
 TEST_P(WheelTurns, ScrollByTheDesktopsLinesOrCharacters) {
     const Wheel& wheel = GetParam();
-    std::u16string text = numberedLines(100);
-    text.insert(0, std::u16string(100, u'g') + u"\r\n");
-    Fixture fixture(300, 55, text);
+    Fixture fixture(300, 55, wideNumberedLines());
     TextView& view = fixture.view;
-    view.scroll(Bar::Vertical, ScrollAction::Track, 50);
-    view.scroll(Bar::Horizontal, ScrollAction::Track, 400);
-    view.scroll(Bar::Horizontal, ScrollAction::EndTrack);
+    scrollToLine50AndX400(view);
     const std::size_t caret = view.active();
     for (auto [up, right] : wheel.turns)
         view.wheel(up, right, wheel.modifiers);
