@@ -1,9 +1,11 @@
-// Building a window from its design, painting its windowless controls, and forwarding its events.
+// A window from its design: its controls built or painted, its frame and focus followed, events forwarded.
 #include "FormWindow.hpp"
 
+#include "ClientArea.hpp"
 #include "TextBox.hpp"
 #include "X11.hpp"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -14,7 +16,6 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <functional>
 #include <stdexcept>
 
 namespace forms::qt {
@@ -23,22 +24,6 @@ namespace {
 QString qstr(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 QColor colorOf(Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
-
-// The window's client area: it paints what the window draws itself, beneath the real controls.
-class ClientArea final : public QWidget {
-public:
-    ClientArea(QWidget* parent, std::function<void(QPainter&)> paint)
-        : QWidget(parent), paint_(std::move(paint)) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        paint_(painter);
-    }
-
-private:
-    std::function<void(QPainter&)> paint_;
-};
 
 Qt::WindowFlags flagsOf(const WindowDesign& design) {
     Qt::WindowFlags flags =
@@ -72,7 +57,7 @@ QString familyFor(const std::u16string& name) {
 FormWindow::FormWindow(const WindowDesign& design, WindowEvents& events, const Pictures& pictures)
     : QMainWindow(nullptr, flagsOf(design)), design_(design), events_(&events), pictures_(pictures),
       scale_(scaleOf(QGuiApplication::primaryScreen())),
-      client_(new ClientArea(this, [this](QPainter& painter) { paintClient(painter); })) {
+      client_(new ClientArea([this](QPainter& painter) { paintClient(painter); })) {
     setObjectName(QString::fromStdString(design.name));
     setWindowTitle(qstr(design.caption));
     if (design.icon != Picture::None) setWindowIcon(pictures.icon(design.icon));
@@ -121,7 +106,7 @@ void FormWindow::buildMenu(QWidget* parent, const std::vector<MenuDesign>& items
 void FormWindow::buildControls() {
     std::vector<std::pair<int, QWidget*>> tabOrder;
     for (const ControlDesign& design : design_.controls) {
-        Control control{&design, nullptr, design.width, design.height, design.text};
+        Control control{&design, nullptr, nullptr, design.width, design.height, design.text};
         switch (design.kind) {
         case ControlKind::TextBox: {
             if (!design.multiLine || !design.scrollBars || !design.locked)
@@ -131,6 +116,8 @@ void FormWindow::buildControls() {
             auto* box = new TextBox(
                 client_, [this, name = design.name](char16_t code) { return raiseKeyPress(name, code); });
             box->setText(design.text);
+            // The design gives the box no caption; what it holds is the window's text, and so it is read.
+            box->setAccessibleName(QStringLiteral("Text"));
             control.widget = box;
             break;
         }
@@ -143,9 +130,17 @@ void FormWindow::buildControls() {
             control.widget = button;
             break;
         }
+        // Painted by the client area, and made in the design's order, frontmost first, as it expects.
         case ControlKind::Label:
+            control.readable =
+                new WindowlessControl(*client_, QAccessible::StaticText, qstr(design.text), rectOf(control));
+            break;
         case ControlKind::Picture:
-        case ControlKind::Line:
+            if (const QString shows = Pictures::description(design.picture); !shows.isEmpty())
+                control.readable =
+                    new WindowlessControl(*client_, QAccessible::Graphic, shows, rectOf(control));
+            break;
+        case ControlKind::Line: // decoration only
             break;
         }
         if (control.widget) {
@@ -154,12 +149,33 @@ void FormWindow::buildControls() {
             if (design.font || design_.font) control.widget->setFont(fontOf(design));
             tabOrder.emplace_back(design.tabIndex, control.widget);
         }
+        if (control.readable) control.readable->setObjectName(QString::fromStdString(design.name));
         controls_.emplace(design.name, std::move(control));
     }
     std::stable_sort(tabOrder.begin(), tabOrder.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
     if (!tabOrder.empty()) firstFocus_ = tabOrder.front().second;
+    client_->setReadingOrder(readingOrder());
+}
+
+// Labels, text boxes and buttons in tab order, as a screen reader reads them, then the pictures; lines are
+// decoration, and so is a picture that shows nothing worth telling.
+QList<QObject*> FormWindow::readingOrder() const {
+    std::vector<const Control*> ordered, pictures;
+    for (const ControlDesign& design : design_.controls) {
+        const Control& found = control(design.name);
+        if (!found.widget && !found.readable) continue;
+        (design.kind == ControlKind::Picture ? pictures : ordered).push_back(&found);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Control* a, const Control* b) {
+        return a->design->tabIndex < b->design->tabIndex;
+    });
+    QList<QObject*> order;
+    for (const auto* list : {&ordered, &pictures})
+        for (const Control* found : *list)
+            order.append(found->widget ? static_cast<QObject*>(found->widget) : found->readable);
+    return order;
 }
 
 void FormWindow::detach() {
@@ -171,21 +187,60 @@ void FormWindow::detach() {
 void FormWindow::showForm() {
     if (!shownBefore_) {
         shownBefore_ = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame(QPoint(), frameGeometry().size());
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        centre();
         if (!design_.showInTaskbar) skipTaskbar(*this);
         // The control first in tab order has the focus from the moment the window appears.
         if (firstFocus_) firstFocus_->setFocus(Qt::OtherFocusReason);
         show();
-        return;
+    } else {
+        if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+        raise();
     }
-    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
+    // Neither X11 without a window manager nor openbox activates a tool window that Qt shows, so a key
+    // meant for the About window's OK would still go to the main window's text.
     activateWindow();
+}
+
+void FormWindow::withdraw() {
+    const bool hadFocus = isActiveWindow();
+    hide();
+    if (!hadFocus) return;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* other = qobject_cast<FormWindow*>(top);
+            other && other != this && other->isVisible() && !other->isMinimized()) {
+            other->activateWindow();
+            return;
+        }
+}
+
+// Centred with the frame as far as it is known; followFrame() centres it again once the frame is known.
+void FormWindow::centre() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect frame(QPoint(), frameGeometry().size());
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+    centredFor_ = frame.size() - size();
+    centredAt_ = frame.topLeft();
+}
+
+// A window manager frames a window only once it is mapped, and tells its frame's size later still; the
+// window's own size does not change then, so Qt sends no resize, yet the outer size has changed.
+void FormWindow::followFrame(bool resized) {
+    const QRect frame = frameGeometry();
+    if (centredFor_ && frame.size() - size() != *centredFor_) {
+        if (frame.topLeft() == centredAt_)
+            centre();
+        else
+            centredFor_.reset(); // moved by someone else meanwhile: left where it is
+    }
+    if (resized || frameGeometry().size() != reportedOuter_) raiseResized();
+}
+
+void FormWindow::raiseResized() {
+    reportedOuter_ = frameGeometry().size();
+    if (events_) events_->resized();
 }
 
 const FormWindow::Control& FormWindow::control(std::string_view name) const {
@@ -222,10 +277,12 @@ void FormWindow::setControlHeight(std::string_view name, Twips height) {
 }
 
 void FormWindow::applySize(Control& control) {
-    if (control.widget)
+    if (control.widget) {
         control.widget->setGeometry(rectOf(control));
-    else
-        client_->update();
+        return;
+    }
+    if (control.readable) control.readable->setRect(rectOf(control));
+    client_->update();
 }
 
 const std::u16string& FormWindow::controlText(std::string_view name) const {
@@ -242,10 +299,12 @@ void FormWindow::setControlText(std::string_view name, std::u16string text) {
         return;
     }
     found.text = std::move(text);
-    if (auto* button = qobject_cast<QPushButton*>(found.widget))
+    if (auto* button = qobject_cast<QPushButton*>(found.widget)) {
         button->setText(qstr(found.text));
-    else
-        client_->update();
+        return;
+    }
+    if (found.readable && found.design->kind == ControlKind::Label) found.readable->setName(qstr(found.text));
+    client_->update();
 }
 
 QRect FormWindow::rectOf(const Control& control) const {
@@ -319,12 +378,17 @@ void FormWindow::raiseClick(const std::string& item) {
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (events_) events_->resized();
+    followFrame(true);
+}
+
+void FormWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    followFrame(false);
 }
 
 void FormWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && events_) events_->resized();
+    if (event->type() == QEvent::WindowStateChange) raiseResized();
 }
 
 // The core decides whether the window goes; Qt must not hide it on its own.

@@ -1,5 +1,6 @@
 // A top-level Qt window built from a window design: its frame, menu bar and controls. Windowless controls
-// (labels, pictures, lines) are painted by the window itself; text boxes and buttons are real widgets.
+// (labels, pictures, lines) are painted by its client area, which also describes them to screen readers;
+// text boxes and buttons are real widgets.
 #pragma once
 
 #include "Pictures.hpp"
@@ -8,12 +9,18 @@
 
 #include <QMainWindow>
 
+#include <QList>
+
 #include <map>
+#include <optional>
 #include <string>
 
 class QPainter;
 
 namespace forms::qt {
+
+class ClientArea;
+class WindowlessControl;
 
 class FormWindow final : public QMainWindow {
     Q_OBJECT
@@ -26,6 +33,9 @@ public:
     void detach();
 
     void showForm();
+    // Hides the window for good. If it had the focus, another of the program's windows takes it: without a
+    // window manager nobody else would hand it on.
+    void withdraw();
     Twips outerWidth() const { return scale_.twips(frameGeometry().width()); }
     Twips outerHeight() const { return scale_.twips(frameGeometry().height()); }
 
@@ -38,19 +48,25 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     struct Control {
         const ControlDesign* design;
-        QWidget* widget; // null for a windowless control
+        QWidget* widget;             // null for a windowless control
+        WindowlessControl* readable; // a windowless control a screen reader reads; null for decoration
         Twips width, height;
         std::u16string text;
     };
 
     void buildMenu(QWidget* parent, const std::vector<MenuDesign>& items);
     void buildControls();
+    QList<QObject*> readingOrder() const;
+    void centre();
+    void followFrame(bool resized);
+    void raiseResized();
     void paintClient(QPainter& painter) const;
     void paintControl(QPainter& painter, const Control& control) const;
     QFont fontOf(const ControlDesign& control) const;
@@ -65,9 +81,12 @@ private:
     WindowEvents* events_;
     const Pictures& pictures_;
     const Scale scale_;
-    QWidget* client_;
+    ClientArea* client_;
     QWidget* firstFocus_ = nullptr;
     bool shownBefore_ = false;
+    QSize reportedOuter_;             // the outer size the last Resize was raised for
+    std::optional<QSize> centredFor_; // the frame's own size when centred, while the window stays put there
+    QPoint centredAt_;
     std::map<std::string, Control, std::less<>> controls_;
 };
 

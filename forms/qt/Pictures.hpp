@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <QString>
 
 namespace forms::qt {
 
@@ -17,6 +18,8 @@ public:
     QIcon icon(Picture picture) const;
     // What a window's background or a picture control shows; null for Picture::None.
     const QPixmap& pixmap(Picture picture) const;
+    // What the picture shows, for screen readers; empty for one that is only decoration.
+    static QString description(Picture picture);
 
 private:
     QPixmap icon32_, icon16_, backdrop_, none_;

@@ -23,7 +23,7 @@ public:
     ~QtWindow() override {
         if (!window_) return;
         window_->detach();
-        window_->hide();
+        window_->withdraw();
         window_->deleteLater();
     }
 

@@ -1,10 +1,12 @@
 // The whole program on the Qt platform under the offscreen platform: typing, the resize rule, the menu,
-// the windows' lifetime, and how the About window draws its windowless controls.
+// the windows' lifetime, how the About window draws its windowless controls, and how screen readers find
+// them.
 #include "forms/qt/QtPlatform.hpp"
 #include "forms/qt/Scale.hpp"
 #include "ui/FrmAbout.hpp"
 #include "ui/Program.hpp"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -56,6 +58,7 @@ enum class Step {
 } // namespace
 
 Q_DECLARE_METATYPE(Step)
+Q_DECLARE_METATYPE(forms::LineEnds)
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -64,6 +67,10 @@ class WindowTest : public QObject {
     std::unique_ptr<forms::Runtime> runtime;
 
     QWidget* pad() { return visibleWindow("frmPad"); }
+    QAccessibleInterface* aboutClientArea() {
+        QWidget* about = visibleWindow("frmAbout");
+        return about ? QAccessible::queryAccessibleInterface(about->findChild<QWidget*>("client")) : nullptr;
+    }
     QPlainTextEdit* text1() { return pad()->findChild<QPlainTextEdit*>("Text1"); }
     void choose(const char* item) {
         auto* action = pad()->findChild<QAction*>(item);
@@ -315,6 +322,77 @@ private Q_SLOTS:
                     iconSeen += near(shown.pixel(icon.x() + x, icon.y() + y), iconImage.pixel(x, y), 3);
                 }
         QCOMPARE(iconSeen, opaque);
+    }
+
+    // A screen reader finds what lies under the mouse as the window shows it: the real widgets over all the
+    // client area paints, the frontmost windowless control where two overlap, and decoration not at all.
+    void screenReadersFindWhatIsShownAtAPoint_data() {
+        QTest::addColumn<forms::LineEnds>("between"); // the point halfway, in twips
+        QTest::addColumn<QString>("name");
+        QTest::newRow("the OK button") << forms::LineEnds{7560, 2520, 8775, 2895} << "OK";
+        QTest::newRow("PAD over gromf") << forms::LineEnds{1320, 435, 2415, 735} << "PAD";
+        QTest::newRow("gromf alone") << forms::LineEnds{840, 240, 1320, 435} << "gromf";
+        QTest::newRow("the icon") << forms::LineEnds{240, 240, 720, 720}
+                                  << "GromfPad icon: a hand writing with a yellow pencil on a notepad";
+        QTest::newRow("the licence strip")
+            << forms::LineEnds{0, 3120, 9180, 3345}
+            << QString::fromStdU16String(forms::findControl(ui::FrmAbout::design, "Label3")->text);
+        QTest::newRow("the line, only decoration") << forms::LineEnds{240, 840, 2280, 840} << QString();
+        QTest::newRow("the backdrop alone") << forms::LineEnds{3000, 2000, 3000, 2000} << QString();
+    }
+
+    void screenReadersFindWhatIsShownAtAPoint() {
+        QFETCH(forms::LineEnds, between);
+        QFETCH(QString, name);
+        choose("mnuFileAbout");
+        QAccessibleInterface* client = aboutClientArea();
+        QVERIFY(client);
+        const QWidget* area = visibleWindow("frmAbout")->findChild<QWidget*>("client");
+        const QPoint at = area->mapToGlobal(QPoint(scale().pixels((between.x1 + between.x2) / 2),
+                                                   scale().pixels((between.y1 + between.y2) / 2)));
+        QAccessibleInterface* found = client->childAt(at.x(), at.y());
+        QCOMPARE(found ? found->text(QAccessible::Name) : QString(), name);
+        if (!found) return;
+        QVERIFY2(found->rect().contains(at), "the part found does not say it lies there");
+        // The licence strip runs past the window's edges; what is read is what is shown.
+        const QRect shown(area->mapToGlobal(QPoint(0, 0)), area->size());
+        QVERIFY2(shown.contains(found->rect()), "a part said to lie beyond the window");
+        QVERIFY(client->indexOfChild(found) >= 0);
+        QCOMPARE(found->parent(), client);
+    }
+
+    // A screen reader keeps asking for an object by its id; once the window is gone, the id must lead
+    // nowhere instead of to a control that no longer exists.
+    void aboutWindowsAccessibleObjectsGoWithIt() {
+        choose("mnuFileAbout");
+        QAccessibleInterface* client = aboutClientArea();
+        QCOMPARE(client->childCount(), 9);
+        QList<QAccessible::Id> ids{QAccessible::uniqueId(client)};
+        for (int i = 0; i < client->childCount(); ++i)
+            ids << QAccessible::uniqueId(client->child(i));
+        QTest::mouseClick(visibleWindow("frmAbout")->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        QVERIFY(!visibleWindow("frmAbout"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QAccessible::Id id : ids)
+            QVERIFY2(!QAccessible::accessibleInterface(id),
+                     qPrintable(QString("id %1 still answers").arg(id)));
+
+        choose("mnuFileAbout");
+        QCOMPARE(aboutClientArea()->childCount(), 9);
+        QCOMPARE(aboutClientArea()->child(0)->text(QAccessible::Name),
+                 QString("written and designed by Ole Brummer of Humbug Crew"));
+    }
+
+    // A caption assigned through the forms runtime is what a screen reader reads from then on.
+    void assignedCaptionIsRead() {
+        choose("mnuFileAbout");
+        runtime->form("frmAbout").control("Label4").setText(u"someone@example.org");
+        QAccessibleInterface* client = aboutClientArea();
+        QStringList names;
+        for (int i = 0; i < client->childCount(); ++i)
+            names << client->child(i)->text(QAccessible::Name);
+        QCOMPARE(names.count("someone@example.org"), 1);
+        QCOMPARE(names.count("ole@example.org"), 0);
     }
 };
 
