@@ -209,10 +209,11 @@ std::unique_ptr<BaselineTextArea> makeBaseline(forms::Platform& platform, HWND f
                         static_cast<DWORD>(GetWindowLongPtrW(frame, GWL_STYLE)) & ~WS_VISIBLE, left,
                         outer.top, width, height, nullptr, nullptr, instance, nullptr);
     if (!window) throw std::runtime_error("cannot create the baseline's window");
-    HWND edit =
-        CreateWindowExW(static_cast<DWORD>(GetWindowLongPtrW(text1, GWL_EXSTYLE)), L"EDIT", L"",
-                        static_cast<DWORD>(GetWindowLongPtrW(text1, GWL_STYLE)), box.left, box.top,
-                        box.right - box.left, box.bottom - box.top, window, nullptr, instance, nullptr);
+    // The native text box as the program built Text1 before it had a view of its own.
+    constexpr DWORD editStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE |
+                                ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_READONLY;
+    HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", editStyle, box.left, box.top,
+                                box.right - box.left, box.bottom - box.top, window, nullptr, instance, nullptr);
     if (!edit) {
         DestroyWindow(window);
         throw std::runtime_error("cannot create the baseline's EDIT");
@@ -262,7 +263,7 @@ void measureOne(std::array<TextArea*, 2> areas, const std::u16string& text, int 
 
 void measureAll(forms::Platform& platform, forms::Runtime& runtime) {
     HWND frame = ownWindowCaptioned(L"GromfPad");
-    HWND text1 = FindWindowExW(frame, nullptr, L"Edit", nullptr);
+    HWND text1 = FindWindowExW(frame, nullptr, L"GromfPadTextView", nullptr);
     if (!text1) throw std::runtime_error("the program's window has no text area");
     ProgramTextArea program(platform, runtime, frame, text1);
     std::unique_ptr<BaselineTextArea> baseline = makeBaseline(platform, frame, text1);

@@ -62,9 +62,11 @@ HWND readyTextArea(const Child& child) {
     GUITHREADINFO input{};
     input.cbSize = sizeof input;
     if (!GetGUIThreadInfo(thread, &input) || !input.hwndFocus) return nullptr;
-    wchar_t className[16] = {};
-    GetClassNameW(input.hwndFocus, className, 16);
-    if (_wcsicmp(className, L"Edit") != 0 || !IsWindowVisible(input.hwndFocus) ||
+    wchar_t className[32] = {};
+    GetClassNameW(input.hwndFocus, className, 32);
+    // GromfPad's own text box, or notepad's EDIT.
+    const bool textBox = _wcsicmp(className, L"GromfPadTextView") == 0 || _wcsicmp(className, L"Edit") == 0;
+    if (!textBox || !IsWindowVisible(input.hwndFocus) ||
         GetAncestor(input.hwndFocus, GA_ROOT) != foreground)
         return nullptr;
     return WaitForInputIdle(child.process(), 0) == 0 ? input.hwndFocus : nullptr;

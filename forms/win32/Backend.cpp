@@ -1,6 +1,7 @@
 // The backend's shared state: set up once for the process, before the first window.
 #include "Backend.hpp"
 
+#include "TextBox.hpp"
 #include "Win32Window.hpp"
 
 #include <commctrl.h>
@@ -69,6 +70,7 @@ Backend::Backend() : instance_(GetModuleHandleW(nullptr)), scale_(screenDpi()) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     if (!InitCommonControlsEx(&controls)) throw std::runtime_error("cannot initialise the common controls");
     registerWindowClass(instance_);
+    TextBox::registerClass(instance_);
     pictures_ = std::make_unique<Pictures>(instance_);
     defaultFont_ = createMessageFont();
 }
@@ -77,6 +79,7 @@ Backend::~Backend() {
     pictures_.reset();
     if (defaultFont_) DeleteObject(defaultFont_);
     UnregisterClassW(windowClass, instance_);
+    TextBox::unregisterClass(instance_);
 }
 
 void Backend::takeDialogKeys(HWND window) { dialogWindows_.push_back(window); }

@@ -1,6 +1,8 @@
 // Native child windows for text boxes and buttons, and the painting of labels, lines and pictures.
 #include "Controls.hpp"
 
+#include "Backend.hpp"
+
 #include <algorithm>
 
 namespace forms::win32 {
@@ -59,33 +61,36 @@ RECT controlBox(const ControlState& control, const Scale& scale) {
     return {box.left, box.top, box.left + box.width, box.top + box.height};
 }
 
-HWND createNativeControl(HWND parent, const ControlState& control, const Scale& scale, bool defaultButton) {
+HWND createNativeControl(Backend& backend, HWND parent, const ControlState& control, bool defaultButton) {
     const ControlDesign& design = *control.design;
-    const RECT box = controlBox(control, scale);
+    const RECT box = controlBox(control, backend.scale());
     const wchar_t* className = nullptr;
+    const wchar_t* caption = wide(control.text);
+    void* createParams = nullptr;
     DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
     DWORD exStyle = 0;
     if (design.kind == ControlKind::TextBox) {
-        className = L"EDIT";
+        className = TextBox::windowClass;
+        caption = nullptr; // the text goes to the view, exactly, once the window is there
+        createParams = &backend;
         exStyle = WS_EX_CLIENTEDGE;
+        // The EDIT styles say to outside tools what kind of text box this is; the view itself keeps to
+        // one text area's rules: never wrapped, and read-only to everything but the program.
         style |= ES_AUTOHSCROLL;
         if (design.multiLine) style |= ES_MULTILINE | ES_AUTOVSCROLL;
         if (design.scrollBars) style |= WS_HSCROLL | WS_VSCROLL;
-        // Read-only blocks the edit's own paths to its text (context menu, Shift+Insert, IME) while the
-        // caret, selection and copying still work; typed keys are routed to the program before this.
         if (design.locked) style |= ES_READONLY;
     } else {
         className = L"BUTTON";
         style |= defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
     }
     HWND hwnd = CreateWindowExW(
-        exStyle, className, wide(control.text), style, box.left, box.top, box.right - box.left,
-        box.bottom - box.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
-        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
+        exStyle, className, caption, style, box.left, box.top, box.right - box.left, box.bottom - box.top,
+        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
+        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), createParams);
     if (!hwnd) return nullptr;
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(control.font), FALSE);
-    // The letter cycle appends to the end with EM_REPLACESEL, which stops silently at the default limit.
-    if (design.kind == ControlKind::TextBox) SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);
+    if (design.kind == ControlKind::TextBox) TextBox::of(hwnd)->assign(control.text);
     return hwnd;
 }
 

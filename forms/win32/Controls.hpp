@@ -1,8 +1,9 @@
-// A window's controls: text boxes and push buttons as native child windows, labels, lines and pictures
+// A window's controls: text boxes and push buttons as child windows, labels, lines and pictures
 // painted by their window ("windowless", as they have no window of their own).
 #pragma once
 
 #include "Pictures.hpp"
+#include "TextBox.hpp"
 #include "Windows.hpp"
 #include "forms/Scale.hpp"
 
@@ -14,20 +15,19 @@ namespace forms::win32 {
 
 struct ControlState {
     const ControlDesign* design;
-    int id;                // the child window's identifier, also for a windowless control
-    HWND hwnd = nullptr;   // null for a windowless control
-    HFONT font = nullptr;  // owned by the window
-    Twips width, height;   // as last given; left and top stay as designed
-    std::u16string text;   // exactly as last assigned: an EDIT would not give back a lone CR
-    std::size_t shown = 0; // characters a text box's EDIT holds (it stops at a NUL), kept as it changes
+    int id;               // the child window's identifier, also for a windowless control
+    HWND hwnd = nullptr;  // null for a windowless control
+    HFONT font = nullptr; // owned by the window
+    Twips width, height;  // as last given; left and top stay as designed
+    std::u16string text;  // exactly as last assigned
 };
 
 bool isWindowless(ControlKind kind);
 bool takesFocus(ControlKind kind);
 
-// Creates a text box or push button as a child of parent; null where the system refused.
-// A default push button is drawn as the one Enter presses.
-HWND createNativeControl(HWND parent, const ControlState& control, const Scale& scale, bool defaultButton);
+// Creates a text box (the program's own TextBox class) or push button as a child of parent; null where the
+// system refused. A default push button is drawn as the one Enter presses.
+HWND createNativeControl(Backend& backend, HWND parent, const ControlState& control, bool defaultButton);
 
 // A control's box in client pixels.
 RECT controlBox(const ControlState& control, const Scale& scale);

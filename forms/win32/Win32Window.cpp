@@ -146,11 +146,9 @@ void Win32Window::buildControls() {
     // Rearmost first, as each new child window goes in front of its elder siblings.
     for (auto control = controls_.rbegin(); control != controls_.rend(); ++control) {
         if (isWindowless(control->design->kind)) continue;
-        control->hwnd = createNativeControl(hwnd_, *control, backend_.scale(), &*control == firstFocus);
+        control->hwnd = createNativeControl(backend_, hwnd_, *control, &*control == firstFocus);
         if (!control->hwnd) cannotBuild("the control " + design_.name + "." + control->design->name);
         SetWindowSubclass(control->hwnd, controlProc, static_cast<UINT_PTR>(&*control - controls_.data()), 0);
-        if (control->design->kind == ControlKind::TextBox)
-            control->shown = static_cast<std::size_t>(SendMessageW(control->hwnd, WM_GETTEXTLENGTH, 0, 0));
     }
     accessible_ = std::make_unique<AccessibleTree>(backend_, hwnd_, controls_);
     focus_ = firstFocus ? firstFocus->hwnd : nullptr;
@@ -229,51 +227,11 @@ void Win32Window::setControlText(std::string_view control, std::u16string text) 
     if (changed.design->kind == ControlKind::Label && accessible_) accessible_->nameChanged(changed);
 }
 
-namespace {
-
-bool caretAt(HWND edit, std::size_t position) {
-    DWORD start = 0, end = 0;
-    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return start == position && end == position;
-}
-
-void caretToEnd(const ControlState& box) {
-    const auto end = static_cast<WPARAM>(box.shown);
-    SendMessageW(box.hwnd, EM_SETSEL, end, static_cast<LPARAM>(end));
-    SendMessageW(box.hwnd, EM_SCROLLCARET, 0, 0);
-}
-
-} // namespace
-
-// The program assigns the whole text on every key, but mostly it has grown or shrunk at the end: then
-// only the tail goes into the EDIT, whose cost for that does not grow with the text the way WM_SETTEXT's
-// does. Nothing else on a key's way grows with the text either: the EDIT's length is kept rather than
-// asked for (it counts it anew after every change), the caret is moved only where it is not at the end
-// already (each move makes Wine's EDIT lay out the caret's line again, all of it for one long line), and
-// EM_REPLACESEL itself leaves the caret after the change and scrolls it into view.
+// The view lays out only what changed when the text grows or shrinks at its end, as it does on almost
+// every key, and leaves the caret at the end in view, so the text seems to be typed.
 void Win32Window::replaceText(ControlState& box, std::u16string text) {
-    const std::u16string& old = box.text;
-    // Positions count from the EDIT's own end, so they stay right even if it showed the text otherwise.
-    const std::size_t end = box.shown;
-    if (text.size() > old.size() && text.compare(0, old.size(), old) == 0) {
-        const std::u16string tail = text.substr(old.size());
-        if (!caretAt(box.hwnd, end)) SendMessageW(box.hwnd, EM_SETSEL, end, static_cast<LPARAM>(end));
-        SendMessageW(box.hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide(tail)));
-        box.shown += std::min(tail.size(), tail.find(u'\0'));
-    } else if (text.size() < old.size() && old.compare(0, text.size(), text) == 0) {
-        const std::size_t removed = std::min(old.size() - text.size(), end);
-        SendMessageW(box.hwnd, EM_SETSEL, end - removed, static_cast<LPARAM>(end));
-        SendMessageW(box.hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
-        box.shown -= removed;
-    } else {
-        if (text != old) {
-            SendMessageW(box.hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide(text)));
-            box.shown = static_cast<std::size_t>(SendMessageW(box.hwnd, WM_GETTEXTLENGTH, 0, 0));
-        }
-        // The caret goes to the end and into view, so the text seems to be typed.
-        caretToEnd(box);
-    }
-    box.text = std::move(text); // taken over, not copied: it can be long
+    TextBox::of(box.hwnd)->assign(text);
+    box.text = std::move(text); // taken over, not copied again (the view keeps its own): it can be long
 }
 
 const ControlState& Win32Window::state(std::string_view control) const {
@@ -367,15 +325,13 @@ LRESULT Win32Window::route(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         paint();
         return 0;
-    case WM_CTLCOLORSTATIC:
-        // A read-only EDIT asks for a static's grey; a locked text box still looks like an editable one.
-        if (GetParent(reinterpret_cast<HWND>(lParam)) == hwnd_ &&
-            (GetWindowLongPtrW(reinterpret_cast<HWND>(lParam), GWL_STYLE) & ES_READONLY)) {
-            HDC dc = reinterpret_cast<HDC>(wParam);
-            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
-        }
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+    case WM_THEMECHANGED:
+        // Only top-level windows hear of these: the text boxes repaint in the new colours and settings.
+        for (const ControlState& control : controls_)
+            if (control.design->kind == ControlKind::TextBox && control.hwnd)
+                SendMessageW(control.hwnd, message, wParam, lParam);
         break;
     }
     return DefWindowProcW(hwnd_, message, wParam, lParam);
@@ -418,8 +374,8 @@ LRESULT Win32Window::routeControl(HWND hwnd, const ControlState& control, UINT m
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-// A text box raises KeyPress for every character before the EDIT sees it. A locked one then keeps the
-// character, and every other way the user could change the text, from the EDIT.
+// A text box raises KeyPress for every character before its view sees it. A locked one then keeps the
+// character, and every other way the user could change the text, from the view.
 LRESULT Win32Window::routeTextBox(HWND box, const ControlState& control, UINT message, WPARAM wParam,
                                   LPARAM lParam) {
     const bool locked = control.design->locked;
@@ -430,8 +386,8 @@ LRESULT Win32Window::routeTextBox(HWND box, const ControlState& control, UINT me
         break;
     case WM_KEYDOWN:
         if (locked && wParam == VK_DELETE) return 0; // Delete, and Shift+Delete (cut)
-        // The EDIT copies on Ctrl+C's character, which the program gets instead (and it moves the caret to
-        // the end, dropping the selection): copy on the key going down, as Ctrl+Insert does.
+        // Ctrl+C's character goes to the program (which moves the caret to the end, dropping the
+        // selection): the selection is copied first, on the key going down, as Ctrl+Insert does.
         if (locked && wParam == 'C' && keyDown(VK_CONTROL) && !keyDown(VK_MENU))
             SendMessageW(box, WM_COPY, 0, 0);
         break;
@@ -446,8 +402,8 @@ LRESULT Win32Window::routeTextBox(HWND box, const ControlState& control, UINT me
     case WM_IME_COMPOSITION:
     case WM_IME_ENDCOMPOSITION:
     case WM_IME_CHAR:
-        // Not the EDIT's own composition, which writes into its text: the system's default turns the result
-        // into WM_CHAR, one per UTF-16 unit, and each of them is a key press above.
+        // The system's default turns a composition's result into WM_CHAR, one per UTF-16 unit, and each of
+        // them is a key press above.
         return DefWindowProcW(box, message, wParam, lParam);
     }
     return DefSubclassProc(box, message, wParam, lParam);

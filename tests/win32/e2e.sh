@@ -6,7 +6,8 @@
 #   e2e.sh prefix-cleanup    removes it again
 #   e2e.sh CASE              runs one case: typing, caret, resize, about, lifetime, resources, dpi144,
 #                            dll-search, unwind (gromfpad-unwind.exe, linked the way gromfpad.exe is),
-#                            startfail, nodisplay, aboutfail, keyfail, accessible, accessible-lifetime
+#                            startfail, nodisplay, aboutfail, keyfail, accessible, accessible-lifetime,
+#                            view (the text area's own view under the mouse and the wheel)
 #
 # Needs GROMFPAD_EXE, GROMFPAD_PROBE, GROMFPAD_UNWIND, GROMFPAD_FAULTS and E2E_WORK in the environment (CTest
 # registration sets them).
@@ -61,7 +62,7 @@ case_typing() {
         esac
         expect_text "text after $action '$argument'" "$expected"
     done
-    expect_eq "the text area keeps the focus" '"Edit"' "$(probe_value focus-class focus)"
+    expect_eq "the text area keeps the focus" '"GromfPadTextView"' "$(probe_value focus-class focus)"
 }
 
 # The resize rule: the text area is the outer size less 8 x 45 pixels at 96 DPI, never negative.
@@ -71,7 +72,7 @@ check_rule() {
     read -r _ _ w h <<<"$outer"
     local want_h=$((h - 45))
     ((want_h < 0)) && want_h=0
-    box=$(probe_value box control "$main" Edit)
+    box=$(probe_value box control "$main" GromfPadTextView)
     expect_eq "$label: text area for outer ${w}x$h" "0 0 $((w - 8)) $want_h" "$box"
 }
 
@@ -82,7 +83,7 @@ case_resize() {
         "$(probe_value flags window "$main")"
     expect_eq "main window has the menu bar" 1 "$(probe_value menu window "$main")"
     expect_eq "text area scroll bars and border" "hscroll vscroll clientedge tabstop" \
-        "$(probe_value flags control "$main" Edit)"
+        "$(probe_value flags control "$main" GromfPadTextView)"
     read -r _ work_top work_w work_h <<<"$(probe_value workarea screen)"
     read -r x y w h <<<"$(probe_value outer window "$main")"
     expect_eq "centred across the work area" $(((work_w - w) / 2)) "$x"
@@ -91,7 +92,7 @@ case_resize() {
 
     # The designed client size plus the rule's allowance gives exactly the designed client size.
     probe resize "$main" $((561 + 8)) $((424 + 45)) >/dev/null
-    expect_eq "text area at the designed outer size" "0 0 561 424" "$(probe_value box control "$main" Edit)"
+    expect_eq "text area at the designed outer size" "0 0 561 424" "$(probe_value box control "$main" GromfPadTextView)"
     local size
     for size in "800 600" "300 200" "120 60"; do
         probe resize "$main" $size >/dev/null
@@ -118,7 +119,7 @@ open_about() {
 
 # A real click into the visible top rows of the main window's text area, which About never covers.
 click_main() {
-    read -r x y _ _ <<<"$(probe_value screen control "$main" Edit)"
+    read -r x y _ _ <<<"$(probe_value screen control "$main" GromfPadTextView)"
     click_at $((x + 40)) $((y + 8))
 }
 
@@ -255,7 +256,7 @@ case_dpi144() {
     expect_size_near "main client area at 144 DPI (1.5 x 561 x 424)" "842 636" "$(probe_value client window "$main")"
     # The rule in twips at 10 twips to the pixel: 120 and 675 twips are 12 and 67.5 pixels.
     read -r _ _ w h <<<"$(probe_value outer window "$main")"
-    read -r _ _ bw bh <<<"$(probe_value box control "$main" Edit)"
+    read -r _ _ bw bh <<<"$(probe_value box control "$main" GromfPadTextView)"
     expect_size_near "text area at 144 DPI: outer less 12 x 67.5 pixels" "$((w - 12)) $((h - 67))" "$bw $bh"
     open_about
     expect_size_near "About client area at 144 DPI (1.5 x 612 x 223)" "918 335" "$(probe_value client window "$about")"
@@ -357,7 +358,7 @@ expect_caret_at_end() {
 
 case_caret() {
     start_program
-    # The EDIT's own limit is 30 000 characters, past which appending silently does nothing.
+    # A text box's own length limit would stop the appending silently; the text area has none to speak of.
     local limit
     limit=$(probe_value limit caret "$main")
     ((limit > 1000000)) && log "ok: the text area takes $limit characters" ||
@@ -379,6 +380,123 @@ case_caret() {
     expect_caret_at_end 181 "a key after Ctrl+Home"
 }
 
+# place_of N: where the text area draws character N, as "X Y" on the screen (its top left corner).
+place_of() { probe_value screen place "$main" "$1"; }
+
+# The text area's own view under the real mouse, wheel and keys: a long line followed to its end, a word
+# double-clicked, a selection dragged (also past the edge, which scrolls) and copied, the wheel both ways.
+case_view() {
+    start_program
+    wait_for_focus GromfPadTextView
+    local line
+    line=$(printf 'gromf! %.0s' {1..286})
+    line=${line:0:2000}
+    xdotool windowfocus --sync "$desktop_window" 2>/dev/null || xdotool windowfocus "$desktop_window"
+    xdotool type --delay 8 "$(printf 'q%.0s' {1..2000})"
+    expect_eq "2 000 keys make one line" "\"$line\"" "$(probe_value text text "$main" "$line" 60000)"
+
+    local caret width height x y
+    caret=$(probe caret "$main")
+    expect_eq "long line: the caret at its end" "selection 2000 2000" "$(grep '^selection' <<<"$caret")"
+    expect_eq "long line: shown from its first line" "firstline 0" "$(grep '^firstline' <<<"$caret")"
+    expect_eq "long line: the caret in view" "inview 1" "$(grep '^inview' <<<"$caret")"
+    read -r width height <<<"$(probe_value clientsize place "$main" 1999)"
+    read -r x y <<<"$(probe_value client place "$main" 1999)"
+    ((x >= 0 && x < width && y == 0)) && log "ok: the last character is drawn inside the text area" ||
+        fail "the last character drawn inside 0 0 $width $height" "a point inside" "$x $y"
+    read -r x _ <<<"$(probe_value client place "$main" 0)"
+    ((x < 0)) && log "ok: the line's start is scrolled out to the left ($x)" ||
+        fail "the line's start scrolled out to the left" "a negative x" "$x"
+
+    # Character 1981 begins the word "gromf!" (every word starts at a multiple of 7).
+    read -r x y <<<"$(place_of 1983)"
+    xdotool mousemove --sync $((x + 2)) $((y + 5)) click --repeat 2 --delay 80 1
+    expect_eq "a double-click selects the word \"${line:1981:6}\"" "selection 1981 1987" \
+        "$(probe_value selection caret "$main" | sed 's/^/selection /')"
+
+    local from_x to_x
+    read -r from_x y <<<"$(place_of 1960)"
+    read -r to_x _ <<<"$(place_of 1975)"
+    xdotool mousemove --sync $((from_x + 1)) $((y + 5)) mousedown 1
+    xdotool mousemove --sync $(((from_x + to_x) / 2)) $((y + 5)) mousemove --sync $((to_x + 1)) $((y + 5)) mouseup 1
+    expect_eq "a drag selects from where it began to where it ended" "selection 1960 1975" \
+        "$(probe_value selection caret "$main" | sed 's/^/selection /')"
+    keys ctrl+c
+    expect_eq "Ctrl+C copies exactly the dragged selection" "\"${line:1960:15}\"" "$(probe_value clipboard clipboard)"
+    expect_text "Ctrl+C is then code 3, which appends like a letter" "${line}!"
+
+    # Held past the left edge, the drag scrolls the line back and selects on into what comes into view.
+    # (The button goes up back inside: let go over Wine's desktop window, keys miss the program until the
+    # next click, whatever window had the capture.)
+    local before start end box_x first_shown
+    read -r box_x _ <<<"$(probe_value screen control "$main" GromfPadTextView)"
+    local cycle
+    read -r before y <<<"$(probe_value client place "$main" 1990)"
+    read -r cycle _ <<<"$(probe_value client place "$main" 1983)"
+    cycle=$((before - cycle)) # the width of "gromf! "
+    first_shown=$((1990 - 7 * (before / cycle + 1))) # this character and those before it lay left of the view
+    read -r x y <<<"$(place_of 1990)"
+    xdotool mousemove --sync $((x + 1)) $((y + 5)) mousedown 1
+    xdotool mousemove --sync $((box_x - 30)) $((y + 5))
+    sleep 1.5
+    xdotool mousemove --sync $((box_x + 1)) $((y + 5)) mouseup 1
+    read -r start end <<<"$(probe_value selection caret "$main")"
+    read -r x _ <<<"$(probe_value client place "$main" 1990)"
+    ((end == 1990 && start < first_shown && x > before)) &&
+        log "ok: the drag past the edge scrolled back (1990 from $before to $x) and selected $start to $end" ||
+        fail "the drag past the edge scrolled and selected from 1990 back" \
+            "a selection from before $first_shown (out of view) to 1990, character 1990 right of $before" \
+            "$start $end at $x"
+
+    # More lines than the text area shows: the wheel scrolls them, three a notch.
+    local returns=() first
+    for _ in {1..40}; do returns+=(Return); done
+    keys "${returns[@]}"
+    expect_eq "40 lines more" "length 2081" "$(probe_value length caret "$main" | sed 's/^/length /')"
+    first=$(probe_value firstline caret "$main")
+    ((first > 0)) || fail "the text area scrolled down to its last line" "a first shown line above 0" "$first"
+    read -r x y width height <<<"$(probe_value screen control "$main" GromfPadTextView)"
+    xdotool mousemove --sync $((x + width / 2)) $((y + height / 2)) click 4
+    expect_eq "a notch of the wheel up scrolls three lines up" "$((first - 3))" "$(probe_value firstline caret "$main")"
+    xdotool click 5
+    expect_eq "a notch down scrolls them back" "$first" "$(probe_value firstline caret "$main")"
+    read -r before _ <<<"$(probe_value client place "$main" 0)"
+    xdotool keydown shift click 5 keyup shift
+    read -r x _ <<<"$(probe_value client place "$main" 0)"
+    ((x < before)) && log "ok: Shift and the wheel scroll across ($before to $x)" ||
+        fail "Shift and the wheel scroll across" "character 0 left of $before" "$x"
+    expect_eq "the wheel leaves the vertical place alone with Shift" "$first" "$(probe_value firstline caret "$main")"
+
+    # The scroll bar's up arrow, at the top of the bar along the right (16 pixels wide in Wine), a line.
+    read -r x y width height <<<"$(probe_value screen control "$main" GromfPadTextView)"
+    xdotool mousemove --sync $((x + width - 10)) $((y + 10)) click 1
+    expect_eq "the scroll bar's up arrow scrolls a line up" "$((first - 1))" "$(probe_value firstline caret "$main")"
+
+    # The thumb, which covers most of its track (three quarters of the lines are shown), dragged from the
+    # track's middle to its top: as far as it goes, but not so far off the bar that it would spring back.
+    xdotool mousemove --sync $((x + width - 10)) $((y + height / 2)) mousedown 1
+    xdotool mousemove --sync $((x + width - 10)) $((y + height / 2 - 20)) \
+        mousemove --sync $((x + width - 10)) $((y + 3))
+    expect_eq "the thumb dragged to the top shows the first line" "0" "$(probe_value firstline caret "$main")"
+    xdotool mouseup 1
+    expect_eq "the thumb let go stays at the top" "0" "$(probe_value firstline caret "$main")"
+
+    # The menu of the right button and of Shift+F10: Select All, then Copy, through their access keys.
+    local returns_text
+    returns_text=$(printf '\\r\\n%.0s' {1..40})
+    xdotool mousemove --sync $((x + width / 2)) $((y + height / 2)) click 3
+    sleep 0.5
+    keys a
+    expect_eq "the right button's menu selects all" "selection 0 2081" \
+        "$(probe_value selection caret "$main" | sed 's/^/selection /')"
+    keys shift+F10
+    sleep 0.5
+    keys c
+    expect_eq "Shift+F10's menu copies the selection" "\"${line}!$returns_text\"" "$(probe_value clipboard clipboard)"
+    expect_eq "neither menu's keys reached the program" "length 2081" \
+        "$(probe_value length caret "$main" | sed 's/^/length /')"
+}
+
 # Activating follows showing: waits (up to five seconds) for the focus to reach a control of that class.
 wait_for_focus() {
     local tries
@@ -392,16 +510,16 @@ wait_for_focus() {
 # object with its children, and each child window's own object, against the designs, in their tab order.
 case_accessible() {
     start_program
-    wait_for_focus Edit
+    wait_for_focus GromfPadTextView
     local tree box
-    box=$(probe_value box control "$main" Edit)
+    box=$(probe_value box control "$main" GromfPadTextView)
     tree=$(probe accessible "$main")
     expect_eq "main window: its client area" 'client client "GromfPad" state focusable box 0 0 561 424 children 1' \
         "$(grep '^client' <<<"$tree")"
     local text_area="text \"Text\" value \"\" state focused+readonly+focusable box $box"
     expect_eq "main window: the text area, named and empty, its one child" "child 1 $text_area" \
         "$(grep '^child' <<<"$tree")"
-    expect_eq "main window: the text area's own window says the same" "window Edit $text_area" \
+    expect_eq "main window: the text area's own window says the same" "window GromfPadTextView $text_area" \
         "$(grep '^window' <<<"$tree")"
 
     type_text qwertzu
@@ -411,7 +529,7 @@ case_accessible() {
     tree=$(probe accessible "$main")
     text_area="text \"Text\" value \"gromf! \\r\\ng\" state focused+readonly+focusable box $box"
     expect_eq "the text area's value is its text" "child 1 $text_area" "$(grep '^child' <<<"$tree")"
-    expect_eq "the text area's window says the same" "window Edit $text_area" "$(grep '^window' <<<"$tree")"
+    expect_eq "the text area's window says the same" "window GromfPadTextView $text_area" "$(grep '^window' <<<"$tree")"
 
     # Boxes in client pixels: the design's twips at 15 to the pixel. Line1 and the backdrop Image1 are
     # decoration, so they are not there at all.
@@ -509,7 +627,7 @@ prefix-cleanup)
     rm -rf "$base_prefix" "$E2E_WORK/boot"
     ;;
 typing | caret | resize | about | lifetime | resources | dpi144 | dll-search | unwind | startfail | nodisplay | \
-    aboutfail | keyfail | accessible | accessible-lifetime | screenshots)
+    aboutfail | keyfail | accessible | accessible-lifetime | view | screenshots)
     need_tools wine wineserver
     [[ $what != screenshots ]] || out=$(realpath "${2:?screenshots needs a folder to write to}")
     use_work_dir "$E2E_WORK/$what"

@@ -10,8 +10,8 @@
 //   count CAPTION [N [MS]]              how many top-level windows have that caption (waits up to MS for N)
 //   window CAPTION                      its class, styles, outer and client sizes, position, state
 //   control CAPTION CLASS               its first child of that class: id, styles, box, text
-//   text CAPTION [EXPECTED [MS]]        the first EDIT child's text, escaped (waits up to MS for EXPECTED)
-//   caret CAPTION                       the first EDIT child's selection, text length, first shown line,
+//   text CAPTION [EXPECTED [MS]]        the text box's text, escaped (waits up to MS for EXPECTED)
+//   caret CAPTION                       the text box's selection, text length, first shown line,
 //                                       whether the caret lies in its client area, and its length limit
 //   message CAPTION [shown|gone [MS]]   a message box of that caption: its text, and its process's other
 //                                       shown windows, each enabled or not (waits up to MS for it to be
@@ -28,12 +28,14 @@
 //   memory EXE                          a process's working set and private bytes in KB, and what
 //                                       GetGuiResources says of its USER and GDI objects
 //   objects                             the testbed's own count of its USER, GDI and accessible objects
-//   tail CAPTION N                      the first EDIT child's length and its last N characters, escaped,
+//   place CAPTION N                     where the text box draws character N (EM_POSFROMCHAR): "client X Y"
+//                                       in its client pixels and "screen X Y", and its client size
+//   tail CAPTION N                      the text box's length and its last N characters, escaped,
 //                                       once the program is free to answer
-//   keywait CAPTION MS                  prints "ready" with the EDIT's length, then waits up to MS for the
-//                                       length to change, and prints when it changed and when the window had
-//                                       painted since ("changed LENGTH MS", "shown MS": milliseconds since
-//                                       1970, as the shell's date +%s%3N gives them)
+//   keywait CAPTION MS                  prints "ready" with the text box's length, then waits up to MS
+//                                       for the length to change, and prints when it changed and when the
+//                                       window had painted since ("changed LENGTH MS", "shown MS":
+//                                       milliseconds since 1970, as the shell's date +%s%3N gives them)
 //   accessible CAPTION                  what a screen reader reads (MSAA): the window's client object, each
 //                                       of its children ("child N"), and the client object of each child
 //                                       window ("window CLASS"), each as role, name, value, state, default
@@ -105,6 +107,9 @@ std::string escaped(const std::wstring& text) {
     }
     return result + "\"";
 }
+
+// The window class of the program's text boxes.
+const std::wstring textBoxClass = L"GromfPadTextView";
 
 std::wstring className(HWND hwnd) {
     wchar_t name[256] = {};
@@ -295,7 +300,7 @@ int printText(const std::wstring& wanted, const std::string& expected, long mill
     const std::string text = waitFor(
         [&] {
             HWND parent = windowCaptioned(wanted);
-            HWND box = parent ? childOfClass(parent, L"Edit") : nullptr;
+            HWND box = parent ? childOfClass(parent, textBoxClass) : nullptr;
             return box ? escaped(controlText(box)) : std::string("(no text box)");
         },
         expected, milliseconds);
@@ -304,11 +309,11 @@ int printText(const std::wstring& wanted, const std::string& expected, long mill
 }
 
 // Where the caret stands and whether it can be seen: its character position against the text's length,
-// and whether its line is among the shown ones and its column within the shown width. (Wine's EDIT gives
+// and whether its line is among the shown ones and its column within the shown width. (A text box gives
 // no place for the position just past the end, so the caret's line and last character stand in for it.)
 int printCaret(const std::wstring& wanted) {
     HWND parent = windowCaptioned(wanted);
-    HWND box = parent ? childOfClass(parent, L"Edit") : nullptr;
+    HWND box = parent ? childOfClass(parent, textBoxClass) : nullptr;
     if (!box) return missingWindow(wanted);
     DWORD start = 0, end = 0;
     SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
@@ -604,7 +609,25 @@ long long lengthOf(HWND box, long milliseconds) {
     return static_cast<long long>(length);
 }
 
-HWND textBoxOf(HWND parent) { return parent ? childOfClass(parent, L"Edit") : nullptr; }
+HWND textBoxOf(HWND parent) { return parent ? childOfClass(parent, textBoxClass) : nullptr; }
+
+int printPlace(const std::wstring& wanted, long long index) {
+    HWND box = textBoxOf(windowCaptioned(wanted));
+    if (!box) return missingWindow(wanted);
+    const auto place = static_cast<DWORD>(SendMessageW(box, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0));
+    RECT client{};
+    GetClientRect(box, &client);
+    std::printf("clientsize %ld %ld\n", client.right, client.bottom);
+    if (place == 0xFFFFFFFF) {
+        std::printf("client none\nscreen none\n");
+        return 0;
+    }
+    POINT at{static_cast<short>(LOWORD(place)), static_cast<short>(HIWORD(place))};
+    std::printf("client %ld %ld\n", at.x, at.y);
+    ClientToScreen(box, &at);
+    std::printf("screen %ld %ld\n", at.x, at.y);
+    return 0;
+}
 
 int printTail(const std::wstring& wanted, std::size_t count) {
     HWND box = textBoxOf(windowCaptioned(wanted));
@@ -922,6 +945,7 @@ int runCommand(const std::vector<std::wstring>& args) {
     }
     if (command == L"memory" && argc >= 2) return printMemory(arg(1));
     if (command == L"objects") return printObjects();
+    if (command == L"place" && argc >= 3) return printPlace(arg(1), number(arg(2)));
     if (command == L"tail" && argc >= 3) return printTail(arg(1), static_cast<std::size_t>(number(arg(2))));
     if (command == L"keywait" && argc >= 3) return waitForKey(arg(1), number(arg(2)));
     if (command == L"accessible" && argc >= 2) return printAccessible(arg(1));
