@@ -70,13 +70,13 @@ std::string number(double value) {
 struct Program {
     forms::qt::QtPlatform platform;
     forms::Runtime runtime{platform};
-    QPlainTextEdit* text1 = nullptr;
+    QAbstractScrollArea* text1 = nullptr; // the program's own text view
 
     Program() {
         ui::defineWindows(runtime);
         runtime.start(ui::startupWindow);
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* found = top->findChild<QPlainTextEdit*>("Text1")) text1 = found;
+            if (auto* found = top->findChild<QAbstractScrollArea*>("Text1")) text1 = found;
         if (!text1) {
             std::fprintf(stderr, "KeyCost: the program has no Text1\n");
             std::exit(1);
@@ -97,9 +97,9 @@ struct Program {
 struct PlainEditor {
     QPlainTextEdit edit;
 
-    explicit PlainEditor(const QPlainTextEdit& like) {
+    explicit PlainEditor(const QAbstractScrollArea& like) {
         edit.setFont(like.font());
-        edit.setLineWrapMode(like.lineWrapMode());
+        edit.setLineWrapMode(QPlainTextEdit::NoWrap); // as Text1 shows its lines
         edit.setHorizontalScrollBarPolicy(like.horizontalScrollBarPolicy());
         edit.setVerticalScrollBarPolicy(like.verticalScrollBarPolicy());
         edit.setUndoRedoEnabled(false);

@@ -1,11 +1,11 @@
 // Windows that Qt itself refuses to build, at start-up and from the menu: what stderr says, the exit code,
 // and that no widget of the window is left over.
 #include "forms/qt/QtPlatform.hpp"
+#include "forms/qt/TextBox.hpp"
 #include "ui/Program.hpp"
 
 #include <QAction>
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
@@ -107,12 +107,12 @@ private Q_SLOTS:
             for (QWidget* top : QApplication::topLevelWidgets())
                 if (top->objectName() == "frmPad" && top->isVisible()) pad = top;
             if (!pad) return QCoreApplication::exit(3);
-            auto* text1 = pad->findChild<QPlainTextEdit*>("Text1");
+            auto* text1 = pad->findChild<forms::qt::TextBox*>("Text1");
             QTest::keyClicks(text1, "ab");
             pad->findChild<QAction*>("mnuFileAbout")->trigger();
             aboutWidgets = widgetsNamed("frmAbout");
             QTest::keyClicks(text1, "c");
-            textAtExit = text1->toPlainText();
+            textAtExit = text1->shownText();
             pad->findChild<QAction*>("mnuFileExit")->trigger();
         });
         QTimer guard;

@@ -1,15 +1,24 @@
 // The text box under the offscreen platform: key events and input-method commits become the codes the
-// Windows build receives, nothing is ever inserted, and the text reads back exactly as assigned.
+// Windows build receives, nothing is ever inserted, the text reads back exactly as assigned, and the keys,
+// mouse, wheel and scroll bars move the caret, the selection and the view.
+#include "forms/qt/TextBox.hpp"
 #include "forms/qt/QtPlatform.hpp"
 #include "ui/FrmPad.hpp"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPlainTextEdit>
+#include <QPalette>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <cstdlib>
 
 #include <memory>
 
@@ -27,6 +36,12 @@ public:
     void closeRequested() override {}
 };
 
+QAction* action(const QMenu& menu, const char* name) {
+    for (QAction* action : menu.actions())
+        if (action->objectName() == QLatin1String(name)) return action;
+    qFatal("no menu item %s", name);
+}
+
 QString show(const QString& codes) {
     QStringList shown;
     for (QChar unit : codes)
@@ -42,7 +57,7 @@ class TextBoxTest : public QObject {
     std::unique_ptr<forms::qt::QtPlatform> platform;
     Recorder recorder;
     std::unique_ptr<forms::NativeWindow> window;
-    QPlainTextEdit* text1 = nullptr;
+    forms::qt::TextBox* text1 = nullptr;
 
 private Q_SLOTS:
     void init() {
@@ -53,7 +68,7 @@ private Q_SLOTS:
         window->show();
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->objectName() == "frmPad" && top->isVisible())
-                text1 = top->findChild<QPlainTextEdit*>("Text1");
+                text1 = top->findChild<forms::qt::TextBox*>("Text1");
         QVERIFY(text1);
         QVERIFY(QTest::qWaitForWindowActive(text1->window()));
         QVERIFY(text1->hasFocus());
@@ -64,6 +79,25 @@ private Q_SLOTS:
         platform.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         text1 = nullptr;
+    }
+
+    QString selected() const {
+        const std::u16string_view text = text1->view().selectedText();
+        return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
+    }
+
+    // The middle of the character at `position`, in the viewport.
+    QPoint at(std::size_t position) const { return text1->characterRect(position).center(); }
+    QPoint leftOf(std::size_t position) const {
+        const QRect rect = text1->characterRect(position);
+        return {rect.left() + 1, rect.center().y()};
+    }
+
+    void mouse(QEvent::Type type, QPoint point, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, point, text1->viewport()->mapToGlobal(point), button, buttons, modifiers);
+        QApplication::sendEvent(text1->viewport(), &event);
     }
 
     void keyEventsBecomeCodes_data() {
@@ -151,7 +185,7 @@ private Q_SLOTS:
         QApplication::sendEvent(text1, &press);
         QApplication::sendEvent(text1, &release);
         QCOMPARE(show(recorder.codes), show(codes));
-        QCOMPARE(text1->toPlainText(), QString());
+        QCOMPARE(text1->shownText(), QString());
         QVERIFY(window->controlText("Text1").empty());
         QVERIFY2(text1->hasFocus(), "the key took the focus away from the text box");
     }
@@ -177,24 +211,24 @@ private Q_SLOTS:
         event.setCommitString(commit);
         QApplication::sendEvent(text1, &event);
         QCOMPARE(show(recorder.codes), show(commit));
-        QCOMPARE(text1->toPlainText(), QString());
+        QCOMPARE(text1->shownText(), QString());
         QVERIFY(window->controlText("Text1").empty());
     }
 
     void navigationAndCopyStillWork() {
         window->setControlText("Text1", u"gromf\r\ngromf");
-        QCOMPARE(text1->textCursor().position(), 11);
+        QCOMPARE(int(text1->view().active()), 12);
         QTest::keyClick(text1, Qt::Key_Home, Qt::ControlModifier);
-        QCOMPARE(text1->textCursor().position(), 0);
+        QCOMPARE(int(text1->view().active()), 0);
         QTest::keyClick(text1, Qt::Key_End, Qt::ShiftModifier);
-        QCOMPARE(text1->textCursor().selectedText(), QString("gromf"));
+        QCOMPARE(selected(), QString("gromf"));
         QGuiApplication::clipboard()->clear();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "\x03");
         QApplication::sendEvent(text1, &press);
         QCOMPARE(show(recorder.codes), show("\x03"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("gromf"));
         QTest::keyClick(text1, Qt::Key_Right);
-        QCOMPARE(text1->textCursor().position(), 5);
+        QCOMPARE(int(text1->view().active()), 5);
         QCOMPARE(show(recorder.codes), show("\x03"));
     }
 
@@ -207,15 +241,37 @@ private Q_SLOTS:
         QTest::keyClick(text1, Qt::Key_Delete);
         QTest::keyClick(text1, Qt::Key_Insert, Qt::ShiftModifier);
         QTest::mouseClick(text1->viewport(), Qt::MiddleButton);
-        QCOMPARE(text1->toPlainText(), QString("gromf"));
+        QCOMPARE(text1->shownText(), QString("gromf"));
         QVERIFY(window->controlText("Text1") == u"gromf");
 
-        // The context menu offers what a locked box allows: copying and selecting.
-        std::unique_ptr<QMenu> menu(text1->createStandardContextMenu());
-        QStringList offered;
-        for (QAction* action : menu->actions())
-            if (!action->isSeparator()) offered << action->objectName();
+        // The context menu offers what a locked box allows, copying and selecting; editing is shown disabled.
+        std::unique_ptr<QMenu> menu = text1->createContextMenu();
+        QStringList offered, shown;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) continue;
+            shown << action->objectName();
+            if (action->isEnabled()) offered << action->objectName();
+        }
         QCOMPARE(offered, (QStringList{"edit-copy", "select-all"}));
+        QCOMPARE(shown, (QStringList{"edit-undo", "edit-redo", "edit-cut", "edit-copy", "edit-paste",
+                                     "edit-delete", "select-all"}));
+    }
+
+    void contextMenuSelectsAndCopies() {
+        window->setControlText("Text1", u"gromf\r\ngr");
+        QGuiApplication::clipboard()->clear();
+        std::unique_ptr<QMenu> menu = text1->createContextMenu();
+        QVERIFY2(!action(*menu, "edit-copy")->isEnabled(), "Copy is offered with nothing selected");
+        action(*menu, "select-all")->trigger();
+        QCOMPARE(selected(), QString("gromf\r\ngr"));
+        menu = text1->createContextMenu();
+        action(*menu, "edit-copy")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("gromf\r\ngr"));
+        QTest::keyClick(text1, Qt::Key_Home);
+        QTest::keyClick(text1, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(text1, Qt::Key_Insert, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("g"));
+        QCOMPARE(show(recorder.codes), show(""));
     }
 
     void textReadsBackAsAssigned_data() {
@@ -241,10 +297,10 @@ private Q_SLOTS:
         for (const QString& assigned : assignments) {
             window->setControlText("Text1", assigned.toStdU16String());
             QCOMPARE(show(QString::fromStdU16String(window->controlText("Text1"))), show(assigned));
-            QVERIFY2(text1->textCursor().atEnd(), "the caret is not at the end");
+            QVERIFY2((text1->view().active() == text1->text().size()), "the caret is not at the end");
         }
-        QCOMPARE(text1->toPlainText(), shown);
-        QCOMPARE(text1->blockCount(), int(shown.count(u'\n')) + 1);
+        QCOMPARE(text1->shownText(), shown);
+        QCOMPARE(int(text1->view().lineCount()), int(shown.count(u'\n')) + 1);
     }
 
     // The box keeps a caret at the end where it is; one the user moved or a selection must still go.
@@ -266,10 +322,10 @@ private Q_SLOTS:
         QFETCH(QString, next);
         window->setControlText("Text1", u"gromf");
         QTest::keyClick(text1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QVERIFY(!text1->textCursor().atEnd() || text1->textCursor().hasSelection());
+        QVERIFY(!(text1->view().active() == text1->text().size()) || text1->view().hasSelection());
         window->setControlText("Text1", next.toStdU16String());
-        QVERIFY2(text1->textCursor().atEnd(), "the caret is not at the end");
-        QVERIFY2(!text1->textCursor().hasSelection(), "a selection is left");
+        QVERIFY2((text1->view().active() == text1->text().size()), "the caret is not at the end");
+        QVERIFY2(!text1->view().hasSelection(), "a selection is left");
     }
 
     void longTextKeepsCaretInView() {
@@ -281,8 +337,314 @@ private Q_SLOTS:
         }
         text += u"g";
         window->setControlText("Text1", text);
-        const QRect caret = text1->cursorRect();
+        const QRect caret = text1->caretRect();
         QVERIFY2(text1->viewport()->rect().contains(caret), "the caret is scrolled out of view");
+    }
+
+    void keysMoveAndSelect_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("anchor");
+        QTest::addColumn<int>("active");
+        const int none = 0, shift = int(Qt::ShiftModifier), ctrl = int(Qt::ControlModifier),
+                  shiftCtrl = shift | ctrl;
+        // From the end of "gromf! gromf\r\ngromf! gromf! gr", 30 units.
+        QTest::newRow("Left") << int(Qt::Key_Left) << none << 29 << 29;
+        QTest::newRow("Shift+Left") << int(Qt::Key_Left) << shift << 30 << 29;
+        QTest::newRow("Ctrl+Left, a word") << int(Qt::Key_Left) << ctrl << 28 << 28;
+        QTest::newRow("Shift+Ctrl+Left") << int(Qt::Key_Left) << shiftCtrl << 30 << 28;
+        QTest::newRow("Home") << int(Qt::Key_Home) << none << 14 << 14;
+        QTest::newRow("Shift+Home") << int(Qt::Key_Home) << shift << 30 << 14;
+        QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << ctrl << 0 << 0;
+        QTest::newRow("Shift+Ctrl+Home") << int(Qt::Key_Home) << shiftCtrl << 30 << 0;
+        QTest::newRow("Up, to the shorter line's end") << int(Qt::Key_Up) << none << 12 << 12;
+        QTest::newRow("Shift+Up") << int(Qt::Key_Up) << shift << 30 << 12;
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << none << 12 << 12;
+        QTest::newRow("Shift+Page Up") << int(Qt::Key_PageUp) << shift << 30 << 12;
+        QTest::newRow("Right at the end") << int(Qt::Key_Right) << none << 30 << 30;
+        QTest::newRow("End at the end") << int(Qt::Key_End) << shiftCtrl << 30 << 30;
+    }
+
+    void keysMoveAndSelect() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, anchor);
+        QFETCH(int, active);
+        window->setControlText("Text1", u"gromf! gromf\r\ngromf! gromf! gr");
+        QTest::keyClick(text1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(int(text1->view().anchor()), anchor);
+        QCOMPARE(int(text1->view().active()), active);
+        QCOMPARE(show(recorder.codes), show(""));
+    }
+
+    void keysComeBackFromTheStart_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("anchor");
+        QTest::addColumn<int>("active");
+        const int none = 0, shift = int(Qt::ShiftModifier), ctrl = int(Qt::ControlModifier);
+        QTest::newRow("Right") << int(Qt::Key_Right) << none << 1 << 1;
+        QTest::newRow("Ctrl+Right, a word") << int(Qt::Key_Right) << ctrl << 7 << 7;
+        QTest::newRow("Shift+End") << int(Qt::Key_End) << shift << 0 << 12;
+        QTest::newRow("Down") << int(Qt::Key_Down) << none << 14 << 14;
+        QTest::newRow("Shift+Page Down") << int(Qt::Key_PageDown) << shift << 0 << 14;
+        QTest::newRow("Ctrl+End") << int(Qt::Key_End) << ctrl << 30 << 30;
+    }
+
+    void keysComeBackFromTheStart() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, anchor);
+        QFETCH(int, active);
+        window->setControlText("Text1", u"gromf! gromf\r\ngromf! gromf! gr");
+        QTest::keyClick(text1, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(text1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(int(text1->view().anchor()), anchor);
+        QCOMPARE(int(text1->view().active()), active);
+    }
+
+    void longLineEndsInView() {
+        std::u16string text;
+        for (int i = 0; i < 2000; ++i) {
+            text += u"gromf! "[i % 7];
+            window->setControlText("Text1", text);
+        }
+        QScrollBar* across = text1->horizontalScrollBar();
+        QVERIFY2(across->maximum() > 0, "a line of 2 000 characters does not scroll");
+        QCOMPARE(across->value(), across->maximum());
+        const QRect caret = text1->caretRect();
+        QVERIFY2(text1->viewport()->rect().contains(caret),
+                 qPrintable(QString("caret at %1,%2, viewport %3 x %4")
+                                .arg(caret.x())
+                                .arg(caret.y())
+                                .arg(text1->viewport()->width())
+                                .arg(text1->viewport()->height())));
+    }
+
+    // Dragging selects from where the button went down to where it is let go; Ctrl+C then copies exactly
+    // that.
+    void dragSelectsAndCtrlCCopiesIt() {
+        window->setControlText("Text1", u"gromf! gromf\r\ngromf! gromf! gr");
+        mouse(QEvent::MouseButtonPress, leftOf(2), Qt::LeftButton);
+        mouse(QEvent::MouseMove, leftOf(5), Qt::LeftButton);
+        mouse(QEvent::MouseMove, leftOf(17), Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, leftOf(17), Qt::NoButton);
+        QCOMPARE(selected(), QString("omf! gromf\r\ngro"));
+        QGuiApplication::clipboard()->clear();
+        if (QGuiApplication::clipboard()->supportsSelection())
+            QCOMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection), QString("omf! gromf\r\ngro"));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "\x03");
+        QApplication::sendEvent(text1, &press);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("omf! gromf\r\ngro"));
+        QCOMPARE(show(recorder.codes), show("\x03"));
+    }
+
+    void clicksPlaceTheCaretAndSelect_data() {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::addColumn<bool>("shiftClick");
+        QTest::addColumn<int>("anchor");
+        QTest::addColumn<int>("active");
+        // At the middle of the 'r' of the second "gromf!" on the first line.
+        QTest::newRow("a click: the nearest edge") << false << false << 9 << 9;
+        QTest::newRow("a double click: the word") << true << false << 7 << 12;
+        QTest::newRow("Shift+click: from the caret") << false << true << 30 << 9;
+    }
+
+    void clicksPlaceTheCaretAndSelect() {
+        QFETCH(bool, doubleClick);
+        QFETCH(bool, shiftClick);
+        QFETCH(int, anchor);
+        QFETCH(int, active);
+        window->setControlText("Text1", u"gromf! gromf\r\ngromf! gromf! gr");
+        // Just right of the middle of 'r', so that the nearest edge is its right one.
+        const QPoint point = at(8) + QPoint(1, 0);
+        const Qt::KeyboardModifiers modifiers = shiftClick ? Qt::ShiftModifier : Qt::NoModifier;
+        if (doubleClick)
+            QTest::mouseDClick(text1->viewport(), Qt::LeftButton, modifiers, point);
+        else
+            QTest::mouseClick(text1->viewport(), Qt::LeftButton, modifiers, point);
+        QCOMPARE(int(text1->view().anchor()), anchor);
+        QCOMPARE(int(text1->view().active()), active);
+        QVERIFY(text1->hasFocus());
+    }
+
+    void wheelAndBarsScroll_data() {
+        QTest::addColumn<QPoint>("delta");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("across");
+        QTest::newRow("a notch down") << QPoint(0, -120) << Qt::KeyboardModifiers() << 3 << false;
+        QTest::newRow("two half notches down")
+            << QPoint(0, -60) << Qt::KeyboardModifiers() << 3 << false; // sent twice, see below
+        QTest::newRow("a notch sideways to the right")
+            << QPoint(-120, 0) << Qt::KeyboardModifiers() << 0 << true;
+        QTest::newRow("Shift and a notch down: across")
+            << QPoint(0, -120) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 0 << true;
+    }
+
+    void wheelAndBarsScroll() {
+        QFETCH(QPoint, delta);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, lines);
+        QFETCH(bool, across);
+        std::u16string text;
+        for (int line = 0; line < 100; ++line)
+            text +=
+                u"gromf! gromf! gromf! gromf! gromf! gromf! gromf! gromf! gromf! gromf! gromf! gromf!\r\n";
+        window->setControlText("Text1", text);
+        QTest::keyClick(text1, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(int(text1->view().firstVisibleLine()), 0);
+        QCOMPARE(text1->view().scrollX(), 0);
+        const QPoint point = text1->viewport()->rect().center();
+        const int notches = std::abs(delta.x() + delta.y()) < 120 ? 2 : 1;
+        for (int i = 0; i < notches; ++i) {
+            QWheelEvent wheel(point, text1->viewport()->mapToGlobal(point), {}, delta, Qt::NoButton,
+                              modifiers, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(text1->viewport(), &wheel);
+        }
+        QCOMPARE(int(text1->view().firstVisibleLine()), lines * QApplication::wheelScrollLines() / 3);
+        QCOMPARE(text1->verticalScrollBar()->value(), int(text1->view().firstVisibleLine()));
+        QCOMPARE(text1->view().scrollX() > 0, across);
+        QCOMPARE(text1->horizontalScrollBar()->value(), int(text1->view().scrollX()));
+    }
+
+    void scrollBarsMoveTheView() {
+        std::u16string text;
+        for (int line = 0; line < 100; ++line)
+            text +=
+                u"gromf! gromf! gromf! gromf! gromf! gromf! gromf! gromf! gromf! gromf! gromf! gromf!\r\n";
+        window->setControlText("Text1", text);
+        QScrollBar* down = text1->verticalScrollBar();
+        QScrollBar* across = text1->horizontalScrollBar();
+        QCOMPARE(down->value(), down->maximum());
+        down->triggerAction(QAbstractSlider::SliderToMinimum);
+        QCOMPARE(int(text1->view().firstVisibleLine()), 0);
+        QCOMPARE(down->value(), 0);
+        down->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(int(text1->view().firstVisibleLine()), 1);
+        down->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QCOMPARE(int(text1->view().firstVisibleLine()), 1 + int(text1->view().pageLines()));
+        QCOMPARE(down->value(), int(text1->view().firstVisibleLine()));
+        across->triggerAction(QAbstractSlider::SliderToMaximum);
+        QVERIFY(across->maximum() > 0);
+        QCOMPARE(text1->view().scrollX(), across->maximum());
+        QCOMPARE(across->value(), across->maximum());
+        // A drag of the thumb: the view follows the slider's position as it goes.
+        across->setSliderDown(true);
+        across->setSliderPosition(across->maximum() / 2);
+        QCOMPARE(text1->view().scrollX(), across->maximum() / 2);
+        across->setSliderDown(false);
+        QCOMPARE(across->value(), int(text1->view().scrollX()));
+    }
+
+    // What a screen reader reads: the text with each line break as one character, and the caret there.
+    void screenReadersReadTheShownText() {
+        window->setControlText("Text1", u"gr\r\nom\rf\n!");
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(text1);
+        QVERIFY(reader);
+        QAccessibleTextInterface* textReader = reader->textInterface();
+        QVERIFY(textReader);
+        QCOMPARE(reader->role(), QAccessible::EditableText);
+        QCOMPARE(reader->text(QAccessible::Name), QString("Text"));
+        QCOMPARE(textReader->text(0, textReader->characterCount()), QString("gr\nom\nf\n!"));
+        QCOMPARE(textReader->cursorPosition(), 9);
+        QTest::keyClick(text1, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(text1, Qt::Key_Down);
+        QCOMPARE(textReader->cursorPosition(), 3);
+        textReader->setSelection(0, 4, 6);
+        QCOMPARE(selected(), QString("m\r"));
+        int start = -1, end = -1;
+        textReader->selection(0, &start, &end);
+        QCOMPARE(QPoint(start, end), QPoint(4, 6));
+    }
+
+    // The right button and the Menu key each open the menu once, as real input comes, through the window.
+    void contextMenuOpensOnce_data() {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("the Menu key") << true;
+        QTest::newRow("the right button") << false;
+    }
+
+    void contextMenuOpensOnce() {
+        QFETCH(bool, byKey);
+        window->setControlText("Text1", u"gromf");
+        QStringList opened;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&opened] {
+            if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                QStringList items;
+                for (QAction* action : popup->actions())
+                    if (action->isEnabled() && !action->isSeparator()) items << action->objectName();
+                opened << items.join(u',');
+                popup->close();
+            }
+        });
+        closer.start(20);
+        QWindow* handle = text1->window()->windowHandle();
+        if (byKey) {
+            QTest::keyClick(handle, Qt::Key_Menu);
+        } else {
+            const QPoint point =
+                text1->viewport()->mapTo(text1->window(), text1->viewport()->rect().center());
+            QTest::mouseClick(handle, Qt::RightButton, {}, point);
+        }
+        QTest::qWait(300);
+        QCOMPARE(opened, QStringList{"select-all"});
+        QCOMPARE(show(recorder.codes), show(""));
+        QVERIFY(text1->view().active() == 5 && !text1->view().hasSelection());
+    }
+
+    // Held below the viewport, the button keeps scrolling and selecting on its own until it is let go.
+    void dragPastTheEdgeScrollsOnItsOwn() {
+        std::u16string text;
+        for (int line = 0; line < 100; ++line)
+            text += u"gromf!\r\n";
+        window->setControlText("Text1", text);
+        QTest::keyClick(text1, Qt::Key_Home, Qt::ControlModifier);
+        const QPoint below(leftOf(0).x(), text1->viewport()->height() + 20);
+        mouse(QEvent::MouseButtonPress, leftOf(0), Qt::LeftButton);
+        mouse(QEvent::MouseMove, below, Qt::LeftButton);
+        const std::size_t first = text1->view().firstVisibleLine();
+        QTRY_VERIFY2_WITH_TIMEOUT(text1->view().firstVisibleLine() >= first + 3, "no scrolling while held",
+                                  2000);
+        mouse(QEvent::MouseButtonRelease, below, Qt::NoButton);
+        const std::size_t stopped = text1->view().firstVisibleLine();
+        QCOMPARE(int(text1->view().anchor()), 0);
+        QVERIFY2(text1->view().lineOf(text1->view().active()) >= stopped + text1->view().pageLines() - 1,
+                 "the selection did not follow the scrolling");
+        QTest::qWait(200);
+        QCOMPARE(text1->view().firstVisibleLine(), stopped);
+        QCOMPARE(text1->verticalScrollBar()->value(), int(stopped));
+    }
+
+    // Painted in the palette's colours, and again when the palette changes: text, and selected text on its
+    // highlight, on the base colour.
+    void paintsInThePalettesColours() {
+        window->setControlText("Text1", u"gromf! gromf");
+        QTest::keyClick(text1, Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+        QPalette colours = text1->palette();
+        colours.setColor(QPalette::Base, QColor(0x10, 0x20, 0x30));
+        colours.setColor(QPalette::Text, QColor(0xf0, 0x10, 0x10));
+        colours.setColor(QPalette::Highlight, QColor(0x10, 0xf0, 0x10));
+        colours.setColor(QPalette::HighlightedText, QColor(0x10, 0x10, 0xf0));
+        text1->setPalette(colours);
+        const QImage shot = text1->viewport()->grab().toImage();
+        const auto has = [&shot](const QRect& area, QColor colour) {
+            for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), shot.height() - 1); ++y)
+                for (int x = std::max(area.left(), 0); x <= std::min(area.right(), shot.width() - 1); ++x)
+                    if (shot.pixelColor(x, y) == colour) return true;
+            return false;
+        };
+        const QRect unselected = text1->characterRect(0).united(text1->characterRect(5));
+        // Past the caret, which stands at the selection's start in the text colour.
+        const QRect selected = text1->characterRect(8).united(text1->characterRect(11));
+        QVERIFY2(has(unselected, colours.color(QPalette::Text)), "no text in the text colour");
+        QVERIFY2(has(unselected, colours.color(QPalette::Base)), "no base colour around the text");
+        QVERIFY2(has(selected, colours.color(QPalette::Highlight)), "no highlight behind the selection");
+        QVERIFY2(has(selected, colours.color(QPalette::HighlightedText)), "no selected text in its colour");
+        QVERIFY2(!has(selected, colours.color(QPalette::Text)), "selected text in the plain text colour");
+        QVERIFY2(has(text1->viewport()->rect().adjusted(0, 40, 0, 0), colours.color(QPalette::Base)),
+                 "the empty part is not in the base colour");
     }
 };
 

@@ -3,12 +3,12 @@
 // gone for good once the event loop takes over. The sanitized build checks every access on the way.
 #include "forms/Forms.hpp"
 #include "forms/qt/QtPlatform.hpp"
+#include "forms/qt/TextBox.hpp"
 
 #include <QAction>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -114,7 +114,7 @@ private Q_SLOTS:
         QFETCH(Trigger, trigger);
         QFETCH(QString, codesSeen);
         QPointer<QWidget> gone = window();
-        auto* text1 = gone->findChild<QPlainTextEdit*>("Text1");
+        auto* text1 = gone->findChild<forms::qt::TextBox*>("Text1");
         switch (trigger) {
         case Trigger::Key:
             QTest::keyClick(text1, Qt::Key_A);

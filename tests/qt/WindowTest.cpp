@@ -3,6 +3,7 @@
 // them.
 #include "forms/qt/QtPlatform.hpp"
 #include "forms/qt/Scale.hpp"
+#include "forms/qt/TextBox.hpp"
 #include "ui/FrmAbout.hpp"
 #include "ui/Program.hpp"
 
@@ -13,8 +14,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -71,7 +72,7 @@ class WindowTest : public QObject {
         QWidget* about = visibleWindow("frmAbout");
         return about ? QAccessible::queryAccessibleInterface(about->findChild<QWidget*>("client")) : nullptr;
     }
-    QPlainTextEdit* text1() { return pad()->findChild<QPlainTextEdit*>("Text1"); }
+    forms::qt::TextBox* text1() { return pad()->findChild<forms::qt::TextBox*>("Text1"); }
     void choose(const char* item) {
         auto* action = pad()->findChild<QAction*>(item);
         QVERIFY2(action, item);
@@ -108,8 +109,13 @@ private Q_SLOTS:
         QCOMPARE(items[2]->text(), QString("E&xit"));
         for (QAction* item : items)
             QVERIFY2(item->shortcut().isEmpty(), qPrintable(item->text()));
-        QVERIFY(text1()->isReadOnly());
-        QCOMPARE(text1()->lineWrapMode(), QPlainTextEdit::NoWrap);
+        // What a screen reader is told of the text area: read-only text on more lines than one.
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(text1());
+        QVERIFY(reader);
+        QCOMPARE(reader->role(), QAccessible::EditableText);
+        QCOMPARE(reader->text(QAccessible::Name), QString("Text"));
+        QVERIFY(reader->state().readOnly && reader->state().multiLine);
+        QVERIFY(text1()->horizontalScrollBar()->isVisible() && text1()->verticalScrollBar()->isVisible());
         QCOMPARE(text1()->pos(), QPoint(0, 0));
         QCOMPARE(QApplication::focusWidget(), text1());
         // Centred on the screen when first shown, as far as the frame was known before showing.
@@ -128,7 +134,7 @@ private Q_SLOTS:
         QTest::keyClick(text1(), Qt::Key_Left);
         const std::u16string text = runtime->form("frmPad").control("Text1").text();
         QCOMPARE(QString::fromStdU16String(text), QString("gromf! gromf\r\ngr"));
-        QCOMPARE(text1()->toPlainText(), QString("gromf! gromf\ngr"));
+        QCOMPARE(text1()->shownText(), QString("gromf! gromf\ngr"));
     }
 
     // Ctrl+C is code 3 too, which appends a letter: the selection must be copied before that happens.
@@ -140,7 +146,7 @@ private Q_SLOTS:
         QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "\x03");
         QApplication::sendEvent(text1(), &press);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("gromf"));
-        QCOMPARE(text1()->toPlainText(), QString("gromf!"));
+        QCOMPARE(text1()->shownText(), QString("gromf!"));
     }
 
     void resizeRuleFollowsTheWindow_data() {
@@ -200,7 +206,7 @@ private Q_SLOTS:
         QCOMPARE(about->minimumSize(), about->maximumSize());
         // Modeless: the main window still takes typing.
         QTest::keyClicks(text1(), "ab");
-        QCOMPARE(text1()->toPlainText(), QString("gr"));
+        QCOMPARE(text1()->shownText(), QString("gr"));
     }
 
     void okEndsTheProgramOnceTheMainWindowIsGone_data() {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What a screen reader reads of the real gromfpad, over AT-SPI on a D-Bus session of the test's own, in an
 # Xvfb of its own (with openbox as window manager when asked): both windows' accessible trees against their
-# designs, the text area's text and the changes it announces after real keys from xdotool, and which window
-# and control have the focus. Usage: a11y.sh BINARY [bare|openbox]
+# designs, the text area's text, caret and the changes it announces after real keys from xdotool, and which
+# window and control have the focus. Usage: a11y.sh BINARY [bare|openbox]
 set -uo pipefail
 binary=$1
 desktop=${2:-bare}
@@ -91,14 +91,21 @@ xdotool type x
 until_ok 10 has_events 10
 check "the text area's text after typing and Enter, the line break shown as one" \
   $'gromf! g\ng' "$(text)"
+caret() { atspi "$app_pid" caret Text; }
+caret_at() { [[ $(caret) == "$1" ]]; }
+until_ok 10 caret_at 10
+check "the caret after typing, at the end" 10 "$(caret)"
+# Home raises no key press: the caret goes to the second line's start, after the one shown line break.
+xdotool key Home
+until_ok 10 caret_at 9
+check "the caret after Home, counted as a screen reader counts" 9 "$(caret)"
 xdotool key BackSpace BackSpace BackSpace
 xdotool type y
 until_ok 10 has_events 13
 check "the text area's text after three Backspaces (the second takes the LF of CR LF) and a key" \
   'gromf! g!' "$(text)"
-# Qt announces a removed character as a space whatever it was, and a line break as U+2029: both are Qt's
-# own, seen with a plain QPlainTextEdit too. The LF of a CR LF pair is not shown, so taking it changes
-# nothing a screen reader could tell.
+# Each shown character announced as it comes and goes, a line break as one LF. The LF of a CR LF pair is
+# not shown, so taking it changes nothing a screen reader could tell.
 check "the changes the text area announced, one per shown character" 'insert 0 "g"
 insert 1 "r"
 insert 2 "o"
@@ -107,10 +114,10 @@ insert 4 "f"
 insert 5 "!"
 insert 6 " "
 insert 7 "g"
-insert 8 "\u2029"
+insert 8 "\n"
 insert 9 "g"
-delete 9 " "
-delete 8 " "
+delete 9 "g"
+delete 8 "\n"
 insert 8 "!"' "$(events)"
 
 # File > About, as a screen reader's user chooses it: the menu item's action.

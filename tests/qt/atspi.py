@@ -6,6 +6,7 @@
                                      ROLE "NAME" [STATES]; what lies inside a text box is left out (Qt's own
                                      viewport and scroll bars), and so is what lies deeper than DEPTH
   atspi.py PID text NAME             the text of the text box named NAME
+  atspi.py PID caret NAME            where the caret of the text box named NAME is, in characters
   atspi.py PID extents ROLE NAME     where the object is on the screen: X Y WIDTH HEIGHT
   atspi.py PID press ROLE NAME       does the object's first action (a menu item's Press)
   atspi.py watch                     prints "ready", then each change of a text box's text in any program
@@ -94,13 +95,15 @@ def main(argv):
         watch()
         return
     if len(argv) < 3:
-        fail("usage: atspi.py bus|watch | atspi.py PID tree|text|extents|press ...")
+        fail("usage: atspi.py bus|watch | atspi.py PID tree|text|caret|extents|press ...")
     app = program(int(argv[1]))
     command, args = argv[2], argv[3:]
     if command == "tree":
         tree(app, 0, int(args[0]) if args else 1000)
     elif command == "text":
         print(find(app, "text", args[0]).queryText().getText(0, -1), end="")
+    elif command == "caret":
+        print(find(app, "text", args[0]).queryText().caretOffset)
     elif command == "extents":
         box = find(app, args[0], args[1]).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         print(box.x, box.y, box.width, box.height)

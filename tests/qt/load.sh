@@ -49,8 +49,8 @@ windows() { xdotool search --all --onlyvisible --pid "$app_pid" --name "$1" 2>/d
 has_windows() { [[ $(windows "$1" | grep -c .) -eq $2 ]]; }
 focus() { timeout 10 xdotool windowfocus --sync "$1"; }
 
-# The shown text, selected with the keyboard (which raises no key press) and read from the selection, into
-# a file: the text area shows each CR LF, and a lone CR, as one line break.
+# The program's text exactly, CR LF and lone CR as they are: selected with the keyboard (which raises no
+# key press) and read from the primary selection, into a file.
 read_shown() {
     xdotool key ctrl+Home shift+ctrl+End
     timeout 30 xclip -o -selection primary >"$1" 2>/dev/null || : >"$1"
@@ -60,8 +60,7 @@ case_keys() {
     local seed=${LOAD_SEED:-20260} count=5000 keys
     mapfile -t keys < <(key_sequence "$seed" "$count")
     model_text "${keys[@]}"
-    local shown=${model//$'\r\n'/$'\n'}
-    printf '%s' "${shown//$'\r'/$'\n'}" >"$work/expected.txt"
+    printf '%s' "$model" >"$work/expected.txt"
     start
     focus "$pad" || give_up "the main window does not take the focus"
 
@@ -71,8 +70,7 @@ case_keys() {
     xdotool key --delay 0 "${keys[@]}"
     sent_ms=$(($(now_ms) - sent_at))
     # The selection keys queue up behind the typed ones, so the first reading already comes after them;
-    # the text is read again until it is the model's or has stood still for ten seconds. What the shown
-    # text cannot tell: a lost key whose only trace left is a CR LF turned into a lone CR, or the other way.
+    # the text is read again until it is the model's or has stood still for ten seconds.
     local still_since
     still_since=$(now_ms)
     : >"$work/last.txt"
@@ -97,7 +95,6 @@ case_keys() {
     else
         fail "the text after $count keys" "the model's text" "another text"
         cat "$work/difference.txt"
-        log "  (line breaks as shown: CR LF and a lone CR are one \\n each)"
     fi
 }
 
