@@ -410,7 +410,8 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
         selectAll();
     } else if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier) {
         copy();
-    } else if (event->key() == Qt::Key_Menu) {
+    } else if (event->key() == Qt::Key_Menu ||
+               (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
         showContextMenu(viewport()->mapToGlobal(caretRect().bottomLeft()));
     }
     event->accept();

@@ -558,15 +558,21 @@ private Q_SLOTS:
         QCOMPARE(QPoint(start, end), QPoint(4, 6));
     }
 
-    // The right button and the Menu key each open the menu once, as real input comes, through the window.
+    // The right button, the Menu key and Shift+F10 each open the menu once, as real input comes, through
+    // the window.
     void contextMenuOpensOnce_data() {
         QTest::addColumn<bool>("byKey");
-        QTest::newRow("the Menu key") << true;
-        QTest::newRow("the right button") << false;
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("the Menu key") << true << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::newRow("Shift+F10") << true << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+        QTest::newRow("the right button") << false << 0 << 0;
     }
 
     void contextMenuOpensOnce() {
         QFETCH(bool, byKey);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
         window->setControlText("Text1", u"gromf");
         QStringList opened;
         QTimer closer;
@@ -582,7 +588,7 @@ private Q_SLOTS:
         closer.start(20);
         QWindow* handle = text1->window()->windowHandle();
         if (byKey) {
-            QTest::keyClick(handle, Qt::Key_Menu);
+            QTest::keyClick(handle, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         } else {
             const QPoint point =
                 text1->viewport()->mapTo(text1->window(), text1->viewport()->rect().center());
