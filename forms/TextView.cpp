@@ -102,12 +102,16 @@ void TextView::setViewport(Pixels width, Pixels height) {
 }
 
 void TextView::assign(std::u16string text) {
+    const TextChange change = textChange(text_, text);
+    assign(std::move(text), change);
+}
+
+void TextView::assign(std::u16string text, TextChange change) {
     const std::size_t oldLines = lines_.size();
     const Pixels oldEndX = lines_.back().width;
     const ViewRect oldCaret = caretRect();
     if (hasSelection()) invalidateLines(lineOf(selectionStart()), lineOf(selectionEnd()));
 
-    const TextChange change = textChange(text_, text);
     const std::size_t oldSize = text_.size();
     text_ = std::move(text);
     switch (change) {

@@ -2,6 +2,8 @@
 // the program's exact text as lines, their widths kept in chunks, caret and selection, mouse and scrolling.
 #pragma once
 
+#include "TextChange.hpp"
+
 #include "ScrollBar.hpp"
 
 #include <algorithm>
@@ -112,6 +114,9 @@ public:
     // The program's whole-text assignment. Text grown or cut at its end costs what changed; anything
     // else is laid out anew. The caret then stands at the end, with nothing selected, in view.
     void assign(std::u16string text);
+    // The same, for a caller that has already compared the texts (textChange of the old and the new): the
+    // comparison runs over the whole text, so a key pays for it once.
+    void assign(std::u16string text, TextChange change);
     const std::u16string& text() const { return text_; }
 
     // Lines: the text [lineStart, lineEnd) of each, without its line break.

@@ -55,10 +55,6 @@ QString shownOf(std::u16string_view text, std::size_t from, std::size_t to) {
     return shown;
 }
 
-bool startsWith(std::u16string_view text, std::u16string_view prefix) {
-    return prefix.size() <= text.size() && text.substr(0, prefix.size()) == prefix;
-}
-
 int clampToInt(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX)); }
 
 std::optional<Key> viewKey(int key) {
@@ -185,22 +181,23 @@ TextBox::~TextBox() = default;
 void TextBox::setText(std::u16string text) {
     const std::u16string& old = view_.text();
     const bool reading = QAccessible::isActive();
-    if (startsWith(text, old)) {
+    const TextChange change = textChange(old, text);
+    if (change == TextChange::Grown) {
         const qsizetype at = shownLength_;
         const qsizetype added = shownUnits(text, old.size(), text.size());
         const QString inserted = reading && added > 0 ? shownOf(text, old.size(), text.size()) : QString();
-        view_.assign(std::move(text));
+        view_.assign(std::move(text), change);
         shownLength_ += added;
         if (!inserted.isEmpty()) tell(QAccessibleTextInsertEvent(this, int(at), inserted));
-    } else if (startsWith(old, text)) {
+    } else if (change == TextChange::Cut) {
         const qsizetype removed = shownUnits(old, text.size(), old.size());
         shownLength_ -= removed;
         const QString gone = reading && removed > 0 ? shownOf(old, text.size(), old.size()) : QString();
-        view_.assign(std::move(text));
+        view_.assign(std::move(text), change);
         if (!gone.isEmpty()) tell(QAccessibleTextRemoveEvent(this, int(shownLength_), gone));
     } else {
         const QString gone = reading ? shownText() : QString();
-        view_.assign(std::move(text));
+        view_.assign(std::move(text), change);
         shownLength_ = shownUnits(view_.text(), 0, view_.text().size());
         if (reading && !gone.isEmpty()) tell(QAccessibleTextRemoveEvent(this, 0, gone));
         if (reading && shownLength_ > 0) tell(QAccessibleTextInsertEvent(this, 0, shownText()));
