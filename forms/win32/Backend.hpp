@@ -51,6 +51,16 @@ public:
 
     void fail(std::exception_ptr fault);
     bool failed() const { return static_cast<bool>(fault_); }
+    // A window procedure's edge: an error met while a message is routed is the program's failure, told by
+    // fail(); the message then counts as handled.
+    template <typename Route> LRESULT guarded(Route&& route) {
+        try {
+            return route();
+        } catch (...) {
+            fail(std::current_exception());
+            return 0;
+        }
+    }
     void rethrowFailure();
 
 private:

@@ -156,13 +156,7 @@ LRESULT CALLBACK TextBox::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         std::unique_ptr<TextBox> gone(self);
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
-    Backend& backend = self->backend_;
-    try {
-        return self->route(message, wParam, lParam);
-    } catch (...) {
-        backend.fail(std::current_exception());
-        return 0;
-    }
+    return self->backend_.guarded([&] { return self->route(message, wParam, lParam); });
 }
 
 void TextBox::assign(std::u16string text) {

@@ -285,13 +285,7 @@ LRESULT CALLBACK Win32Window::windowProc(HWND hwnd, UINT message, WPARAM wParam,
     }
     Win32Window* self = of(hwnd);
     if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
-    Backend& backend = self->backend_;
-    try {
-        return self->route(message, wParam, lParam);
-    } catch (...) {
-        backend.fail(std::current_exception());
-        return 0;
-    }
+    return self->backend_.guarded([&] { return self->route(message, wParam, lParam); });
 }
 
 // After any event the window may be gone (a handler may unload it): each case returns straight after it.

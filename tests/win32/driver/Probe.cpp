@@ -789,17 +789,26 @@ BOOL CALLBACK collectChild(HWND hwnd, LPARAM list) {
     return TRUE;
 }
 
-int printAccessible(const std::wstring& wanted) {
+// The client object of the window with that caption, or null after saying why; the caller releases it.
+IAccessible* clientOfWindow(const std::wstring& wanted, HWND* window = nullptr) {
     HWND top = windowCaptioned(wanted);
-    if (!top) return missingWindow(wanted);
-    if (!comReady()) return 2;
+    if (!top) {
+        missingWindow(wanted);
+        return nullptr;
+    }
+    if (!comReady()) return nullptr;
+    IAccessible* client = clientObject(top);
+    if (!client) std::printf("error no client object\n");
+    if (window) *window = top;
+    return client;
+}
+
+int printAccessible(const std::wstring& wanted) {
+    HWND top = nullptr;
+    IAccessible* client = clientOfWindow(wanted, &top);
+    if (!client) return 2;
     POINT origin{0, 0};
     ClientToScreen(top, &origin);
-    IAccessible* client = clientObject(top);
-    if (!client) {
-        std::printf("error no client object\n");
-        return 2;
-    }
     std::vector<VARIANT> children = childrenOf(client);
     std::printf("client %s children %u\n", describe(client, CHILDID_SELF, origin).c_str(),
                 static_cast<unsigned>(children.size()));
@@ -830,14 +839,8 @@ int printAccessible(const std::wstring& wanted) {
 std::vector<IAccessible*> heldObjects;
 
 int holdAccessible(const std::wstring& wanted) {
-    HWND top = windowCaptioned(wanted);
-    if (!top) return missingWindow(wanted);
-    if (!comReady()) return 2;
-    IAccessible* client = clientObject(top);
-    if (!client) {
-        std::printf("error no client object\n");
-        return 2;
-    }
+    IAccessible* client = clientOfWindow(wanted);
+    if (!client) return 2;
     heldObjects.push_back(client);
     for (VARIANT& child : childrenOf(client)) {
         IAccessible* own = nullptr;
@@ -870,14 +873,8 @@ int askHeld() {
 }
 
 int doAccessibleAction(const std::wstring& wanted, long child) {
-    HWND top = windowCaptioned(wanted);
-    if (!top) return missingWindow(wanted);
-    if (!comReady()) return 2;
-    IAccessible* client = clientObject(top);
-    if (!client) {
-        std::printf("error no client object\n");
-        return 2;
-    }
+    IAccessible* client = clientOfWindow(wanted);
+    if (!client) return 2;
     VARIANT id{};
     id.vt = VT_I4;
     id.lVal = child;
