@@ -4,8 +4,8 @@
 #include "Design.hpp"
 #include "Platform.hpp"
 
-#include <functional>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>

@@ -92,8 +92,10 @@ void setStyle(val node, const char* property, const std::string& value) {
 }
 
 Listeners::~Listeners() {
-    for (int id : ids_) handlers().erase(id);
-    for (val& remove : removers_) remove();
+    for (int id : ids_)
+        handlers().erase(id);
+    for (val& remove : removers_)
+        remove();
 }
 
 void Listeners::on(val target, const char* type, std::function<void(val)> handler, bool capture) {

@@ -45,7 +45,8 @@ MenuBar::MenuBar(val parent, const std::vector<MenuDesign>& titles, Clicked clic
         setHidden(title.menu, true);
         for (const MenuDesign& item : design.items) {
             if (!item.items.empty())
-                throw std::runtime_error("cannot create the menu " + item.name + ": menus nest one level here");
+                throw std::runtime_error("cannot create the menu " + item.name +
+                                         ": menus nest one level here");
             if (isSeparator(item)) {
                 val line = element("div", "menu-separator", title.menu);
                 setAttribute(line, "role", std::string("separator"));

@@ -122,7 +122,8 @@ void TextBox::caretToEnd() {
         box_.set("scrollLeft", 0);
     } else {
         const double caret = number(end_.call<val>("getBoundingClientRect"), "left");
-        const double left = number(box_.call<val>("getBoundingClientRect"), "left") + number(box_, "clientLeft");
+        const double left =
+            number(box_.call<val>("getBoundingClientRect"), "left") + number(box_, "clientLeft");
         const double width = number(box_, "clientWidth");
         constexpr double margin = 8; // room for the caret itself, and a glimpse of what comes next
         if (caret + margin > left + width)
@@ -130,7 +131,8 @@ void TextBox::caretToEnd() {
         else if (caret - margin < left)
             box_.set("scrollLeft", number(box_, "scrollLeft") - (left - caret + margin));
     }
-    if (document()["activeElement"] == box_) val::global("getSelection")().call<void>("collapse", blocks_.back(), 1);
+    if (document()["activeElement"] == box_)
+        val::global("getSelection")().call<void>("collapse", blocks_.back(), 1);
 }
 
 void TextBox::clear() {

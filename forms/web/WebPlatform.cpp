@@ -15,7 +15,8 @@ val byId(const char* id) { return document().call<val>("getElementById", std::st
 std::u16string widened(const char* text) {
     // The program's messages are ASCII; anything else would show as it is, unit by unit.
     std::u16string wide;
-    for (const char* at = text; *at; ++at) wide += char16_t(static_cast<unsigned char>(*at));
+    for (const char* at = text; *at; ++at)
+        wide += char16_t(static_cast<unsigned char>(*at));
     return wide;
 }
 
@@ -39,7 +40,8 @@ void WebPlatform::activate(WebWindow& window) {
     if (active_ == &window && windows_.back() == &window) return;
     std::erase(windows_, &window);
     windows_.push_back(&window);
-    for (std::size_t i = 0; i < windows_.size(); ++i) windows_[i]->setLayer(int(i) + 1);
+    for (std::size_t i = 0; i < windows_.size(); ++i)
+        windows_[i]->setLayer(int(i) + 1);
     if (active_) active_->setActive(false);
     active_ = &window;
     window.setActive(true);
@@ -69,7 +71,8 @@ void WebPlatform::desktopResized() {
 }
 
 void WebPlatform::reportFailure(const char* what, bool programEnds) {
-    std::fprintf(stderr, programEnds ? "gromfpad: %s\n" : "gromfpad: %s; the program goes on without that window\n",
+    std::fprintf(stderr,
+                 programEnds ? "gromfpad: %s\n" : "gromfpad: %s; the program goes on without that window\n",
                  what);
     if (programEnds) return showEnded(u"It could not go on: " + widened(what) + u".");
 

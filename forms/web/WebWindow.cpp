@@ -25,7 +25,13 @@ FrameSizes frameOf(const WindowDesign& design) {
 constexpr double minimisedWidth = 160;
 constexpr double smallestWidth = 120;
 
-enum Edge { Moves = 0, Left = 1, Top = 2, Right = 4, Bottom = 8 };
+enum Edge {
+    Moves = 0,
+    Left = 1,
+    Top = 2,
+    Right = 4,
+    Bottom = 8
+};
 
 std::string rgb(Rgb color) {
     return "rgb(" + std::to_string(color.red) + "," + std::to_string(color.green) + "," +
@@ -64,7 +70,8 @@ bool takesFocus(const ControlDesign& design) {
 // Labels, text boxes and buttons in tab order, as a screen reader reads them; then pictures and lines.
 std::vector<const ControlDesign*> readingOrder(const WindowDesign& design) {
     std::vector<const ControlDesign*> order;
-    for (const ControlDesign& control : design.controls) order.push_back(&control);
+    for (const ControlDesign& control : design.controls)
+        order.push_back(&control);
     const auto ordered = [](const ControlDesign* control) {
         return control->kind != ControlKind::Picture && control->kind != ControlKind::Line;
     };
@@ -82,7 +89,8 @@ WebWindow::WebWindow(WebPlatform& platform, const WindowDesign& design, WindowEv
     : platform_(platform), design_(design), events_(&events), frame_(element("div", "window")),
       titleBar_(element("div", "titlebar", frame_)) {
     const FrameSizes sizes = frameOf(design);
-    if (design.border == BorderStyle::FixedToolWindow) frame_["classList"].call<void>("add", std::string("tool"));
+    if (design.border == BorderStyle::FixedToolWindow)
+        frame_["classList"].call<void>("add", std::string("tool"));
     setStyle(frame_, "--border", px(sizes.border));
     setStyle(frame_, "--title", px(sizes.title));
     setStyle(frame_, "--menu", px(sizes.menu));
@@ -92,7 +100,8 @@ WebWindow::WebWindow(WebPlatform& platform, const WindowDesign& design, WindowEv
     setHidden(frame_, true);
     buildTitleBar();
     if (!design.menu.empty())
-        menuBar_ = std::make_unique<MenuBar>(frame_, design.menu, [this](const std::string& item) { raiseClick(item); });
+        menuBar_ = std::make_unique<MenuBar>(frame_, design.menu,
+                                             [this](const std::string& item) { raiseClick(item); });
     client_ = element("div", "client", frame_);
     if (const char* picture = pictureFile(design.picture))
         setStyle(client_, "background-image", std::string("url(") + picture + ")");
@@ -209,8 +218,10 @@ val WebWindow::buildControl(Control& control) {
         if (!design.multiLine || !design.scrollBars || !design.locked)
             throw std::runtime_error("cannot create the text box " + design_.name + "." + design.name +
                                      ": only locked multi-line boxes with both scroll bars are built here");
-        control.textBox = std::make_unique<TextBox>(
-            client_, u"Text", [this, name = design.name](char16_t code) { return raiseKeyPress(name, code); });
+        control.textBox =
+            std::make_unique<TextBox>(client_, u"Text", [this, name = design.name](char16_t code) {
+                return raiseKeyPress(name, code);
+            });
         val box = control.textBox->node();
         if (const std::optional<Font>& font = design.font ? design.font : design_.font) setFont(box, *font);
         control.textBox->setText(design.text);
@@ -267,7 +278,8 @@ void WebWindow::place(const Control& control) {
     const PixelBox box = scale_.box(design.left, design.top, control.width, control.height);
     // A text box's sunken edge would keep it 4 px wide and high however small it is made.
     if (design.kind == ControlKind::TextBox)
-        control.element["classList"].call<void>("toggle", std::string("edgeless"), box.width < 4 || box.height < 4);
+        control.element["classList"].call<void>("toggle", std::string("edgeless"),
+                                                box.width < 4 || box.height < 4);
     setStyle(control.element, "left", px(box.left));
     setStyle(control.element, "top", px(box.top));
     setStyle(control.element, "width", px(std::max(box.width, 0)));
@@ -276,8 +288,8 @@ void WebWindow::place(const Control& control) {
 
 void WebWindow::buildGrips() {
     const std::pair<const char*, int> grips[] = {
-        {"n", Top},           {"s", Bottom},         {"w", Left},        {"e", Right},
-        {"nw", Top | Left},   {"ne", Top | Right},   {"sw", Bottom | Left}, {"se", Bottom | Right},
+        {"n", Top},         {"s", Bottom},       {"w", Left},           {"e", Right},
+        {"nw", Top | Left}, {"ne", Top | Right}, {"sw", Bottom | Left}, {"se", Bottom | Right},
     };
     for (const auto& [where, edges] : grips) {
         val grip = element("div", ("grip grip-" + std::string(where)).c_str(), frame_);
@@ -466,7 +478,8 @@ void WebWindow::moveFocus(val event) {
 
 void WebWindow::setActive(bool active) {
     frame_["classList"].call<void>("toggle", std::string("active"), active);
-    if (!taskButton_.isNull()) setAttribute(taskButton_, "aria-pressed", std::string(active ? "true" : "false"));
+    if (!taskButton_.isNull())
+        setAttribute(taskButton_, "aria-pressed", std::string(active ? "true" : "false"));
 }
 
 void WebWindow::setLayer(int layer) { setStyle(frame_, "z-index", std::to_string(layer)); }
@@ -486,7 +499,8 @@ Twips WebWindow::outerHeight() const {
 
 const WebWindow::Control& WebWindow::control(std::string_view name) const {
     auto found = controls_.find(name);
-    if (found == controls_.end()) throw std::out_of_range(design_.name + " has no control " + std::string(name));
+    if (found == controls_.end())
+        throw std::out_of_range(design_.name + " has no control " + std::string(name));
     return found->second;
 }
 
