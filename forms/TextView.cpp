@@ -3,18 +3,12 @@
 
 #include "LineBreaks.hpp"
 #include "TextChange.hpp"
+#include "Utf16.hpp"
 
 #include <utility>
 
 namespace forms {
 namespace {
-
-constexpr bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-constexpr bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-bool isPairAt(std::u16string_view text, std::size_t i) {
-    return i + 1 < text.size() && isHighSurrogate(text[i]) && isLowSurrogate(text[i + 1]);
-}
 
 // Words are runs of anything but blanks and line breaks, so "gromf!" is one word, as in a Windows text box.
 enum class CharClass {
@@ -240,7 +234,7 @@ char32_t TextView::characterBefore(std::size_t position, std::size_t lineStart) 
     if (position == lineStart) return 0;
     const char16_t unit = text_[position - 1];
     if (isLowSurrogate(unit) && position - 1 > lineStart && isHighSurrogate(text_[position - 2]))
-        return 0x10000 + ((char32_t(text_[position - 2]) - 0xD800) << 10) + (char32_t(unit) - 0xDC00);
+        return codePoint(text_[position - 2], unit);
     return unit;
 }
 

@@ -5,6 +5,7 @@
 #include "TextBoxAccessible.hpp"
 
 #include "forms/LineBreaks.hpp"
+#include "forms/Utf16.hpp"
 
 #include <QAccessible>
 #include <QApplication>
@@ -31,14 +32,6 @@
 
 namespace forms::qt {
 namespace {
-
-constexpr bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-constexpr bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-// The units of the character that begins at `i`: a surrogate pair as one.
-std::size_t unitsAt(std::u16string_view text, std::size_t i) {
-    return i + 1 < text.size() && isHighSurrogate(text[i]) && isLowSurrogate(text[i + 1]) ? 2 : 1;
-}
 
 qsizetype shownUnits(std::u16string_view text, std::size_t from, std::size_t to) {
     qsizetype shown = 0;

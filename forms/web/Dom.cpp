@@ -1,6 +1,8 @@
 // Elements, captions and listeners: the backend's few ways into the page.
 #include "Dom.hpp"
 
+#include "forms/Utf16.hpp"
+
 #include <emscripten/bind.h>
 
 #include <cstdio>
@@ -69,7 +71,7 @@ char16_t appendCaption(val parent, const std::u16string& caption) {
         if (!plain.empty()) parent.call<void>("append", std::exchange(plain, {}));
         val letter = element("u", nullptr, parent);
         setText(letter, std::u16string(1, caption[i]));
-        accessKey = caption[i] >= u'A' && caption[i] <= u'Z' ? caption[i] - u'A' + u'a' : caption[i];
+        accessKey = asciiLower(caption[i]);
     }
     if (!plain.empty()) parent.call<void>("append", plain);
     return accessKey;

@@ -1,28 +1,27 @@
 // Key events to character codes, as Windows' keyboard tables give them.
 #include "KeyCodes.hpp"
 
+#include "forms/Utf16.hpp"
+
 #include <algorithm>
 
 namespace forms::web {
 namespace {
-
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
 
 // A key that types one character, as opposed to a named key such as "ArrowLeft", "Dead" or "F1".
 bool isCharacter(const std::u16string& key) {
     return key.size() == 1 || (key.size() == 2 && isHighSurrogate(key[0]));
 }
 
-char16_t lower(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? unit - u'A' + u'a' : unit; }
-
-bool isLatinLetter(char16_t unit) { return lower(unit) >= u'a' && lower(unit) <= u'z'; }
+bool isLatinLetter(char16_t unit) { return asciiLower(unit) >= u'a' && asciiLower(unit) <= u'z'; }
 
 // Ctrl with a character: a letter gives its place in the alphabet, taken from the key's place on the
 // keyboard where the layout is not Latin; a few punctuation keys give the remaining control codes.
 std::u16string controlCode(const KeyDown& key) {
-    if (isCharacter(key.key) && isLatinLetter(key.key[0])) return {char16_t(lower(key.key[0]) - u'a' + 1)};
+    if (isCharacter(key.key) && isLatinLetter(key.key[0]))
+        return {char16_t(asciiLower(key.key[0]) - u'a' + 1)};
     if (key.code.size() == 4 && key.code.starts_with(u"Key") && isLatinLetter(key.code[3]))
-        return {char16_t(lower(key.code[3]) - u'a' + 1)};
+        return {char16_t(asciiLower(key.code[3]) - u'a' + 1)};
     if (key.key == u" ") return u" ";
     if (key.key == u"[") return u"\x1b";
     if (key.key == u"\\") return u"\x1c";

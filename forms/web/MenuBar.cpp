@@ -1,6 +1,8 @@
 // The menu bar: titles that open their menus, items chosen by mouse, arrows or access letters.
 #include "MenuBar.hpp"
 
+#include "forms/Utf16.hpp"
+
 #include <stdexcept>
 
 namespace forms::web {
@@ -17,8 +19,6 @@ std::u16string plain(const std::u16string& caption) {
 }
 
 bool isSeparator(const MenuDesign& item) { return item.caption == u"-"; }
-
-char16_t lower(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? unit - u'A' + u'a' : unit; }
 
 void setOpen(val title, val menu, bool open) {
     setAttribute(title, "aria-expanded", std::string(open ? "true" : "false"));
@@ -90,7 +90,7 @@ MenuBar::MenuBar(val parent, const std::vector<MenuDesign>& titles, Clicked clic
 
 bool MenuBar::openByAccessKey(char16_t letter) {
     for (std::size_t i = 0; i < titles_.size(); ++i) {
-        if (titles_[i].accessKey != lower(letter)) continue;
+        if (titles_[i].accessKey != asciiLower(letter)) continue;
         remember();
         open(i, true);
         return true;
@@ -183,7 +183,7 @@ void MenuBar::keyDown(val event) {
     } else if (key == u"Tab" || key == u"Alt" || key == u"F10") {
         close(true);
     } else if (key.size() == 1 && !event["ctrlKey"].as<bool>()) {
-        const char16_t letter = lower(key[0]);
+        const char16_t letter = asciiLower(key[0]);
         if (!inMenu) {
             openByAccessKey(letter);
             return;

@@ -2,6 +2,7 @@
 #include "WebWindow.hpp"
 
 #include "WebPlatform.hpp"
+#include "forms/Utf16.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -80,8 +81,6 @@ std::vector<const ControlDesign*> readingOrder(const WindowDesign& design) {
     std::stable_sort(order.begin(), end, [](auto* a, auto* b) { return a->tabIndex < b->tabIndex; });
     return order;
 }
-
-char16_t lower(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? unit - u'A' + u'a' : unit; }
 
 } // namespace
 
@@ -433,7 +432,7 @@ void WebWindow::keyDown(val event) {
     const bool ctrl = event["ctrlKey"].as<bool>(), alt = event["altKey"].as<bool>();
     altAlone_ = key == u"Alt";
     if (alt && !ctrl && key.size() == 1) {
-        const char16_t letter = lower(key[0]);
+        const char16_t letter = asciiLower(key[0]);
         if (menuBar_ && menuBar_->openByAccessKey(letter)) return event.call<void>("preventDefault");
         for (auto& [button, accessKey] : buttons_) {
             if (accessKey != letter) continue;

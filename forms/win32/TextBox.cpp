@@ -3,6 +3,7 @@
 #include "TextBox.hpp"
 
 #include "Backend.hpp"
+#include "forms/Utf16.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -31,13 +32,9 @@ RECT toRect(const ViewRect& rect) {
     return {toInt(rect.left), toInt(rect.top), toInt(rect.right), toInt(rect.bottom)};
 }
 
-bool isHigh(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLow(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 // The code point at i of a run, and how many units it takes.
 std::pair<char32_t, std::size_t> codePointAt(std::u16string_view run, std::size_t i) {
-    if (isHigh(run[i]) && i + 1 < run.size() && isLow(run[i + 1]))
-        return {0x10000 + ((char32_t(run[i]) - 0xD800) << 10) + (char32_t(run[i + 1]) - 0xDC00), 2};
+    if (forms::isPairAt(run, i)) return {forms::codePoint(run[i], run[i + 1]), 2};
     return {run[i], 1};
 }
 

@@ -1,0 +1,31 @@
+// What the program's texts are made of: UTF-16 units, where a surrogate pair is one character.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace forms {
+
+constexpr bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+constexpr bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// Whether a surrogate pair begins at `i`.
+constexpr bool isPairAt(std::u16string_view text, std::size_t i) {
+    return i + 1 < text.size() && isHighSurrogate(text[i]) && isLowSurrogate(text[i + 1]);
+}
+
+// The units of the character that begins at `i`: 2 for a surrogate pair, else 1.
+constexpr std::size_t unitsAt(std::u16string_view text, std::size_t i) { return isPairAt(text, i) ? 2 : 1; }
+
+// The code point of a surrogate pair.
+constexpr char32_t codePoint(char16_t high, char16_t low) {
+    return 0x10000 + ((char32_t(high) - 0xD800) << 10) + (char32_t(low) - 0xDC00);
+}
+
+// A Latin capital as its small letter, as access keys and control-key letters are compared; anything else
+// as it is.
+constexpr char16_t asciiLower(char16_t unit) {
+    return unit >= u'A' && unit <= u'Z' ? unit - u'A' + u'a' : unit;
+}
+
+} // namespace forms
