@@ -36,7 +36,6 @@ public:
     // Shows the text anew in every block, whatever the view held.
     void rebuild(const std::u16string& text, BlockView& view);
 
-    std::size_t blockCount() const { return blocks_.size(); }
     // Where the text ends in its last block: the caret's place after a change.
     std::size_t lastBlockLength() const { return blocks_.back().shownLength; }
 

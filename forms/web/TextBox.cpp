@@ -3,6 +3,7 @@
 
 #include "KeyCodes.hpp"
 
+#include <climits>
 #include <utility>
 
 namespace forms::web {
@@ -163,9 +164,8 @@ void TextBox::appendToLastBlock(std::u16string_view shown) {
 }
 
 void TextBox::truncateLastBlock(std::size_t shownLength) {
-    val text = blocks_.back()["firstChild"];
-    const int length = text["length"].as<int>();
-    text.call<void>("deleteData", static_cast<int>(shownLength), length - static_cast<int>(shownLength));
+    // A count past the end deletes to the end: the text node's length need not be asked for.
+    blocks_.back()["firstChild"].call<void>("deleteData", static_cast<int>(shownLength), INT_MAX);
 }
 
 } // namespace forms::web
