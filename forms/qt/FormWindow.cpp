@@ -192,6 +192,7 @@ void FormWindow::showForm() {
         // The control first in tab order has the focus from the moment the window appears.
         if (firstFocus_) firstFocus_->setFocus(Qt::OtherFocusReason);
         show();
+        watchFrame(*this, [this] { followFrame(false); });
     } else {
         if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
         show();
