@@ -153,7 +153,13 @@ LRESULT CALLBACK TextBox::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         std::unique_ptr<TextBox> gone(self);
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
-    return self->backend_.guarded([&] { return self->route(message, wParam, lParam); });
+    return self->backend_.guarded([&] {
+        if (self->filter_)
+            if (const std::optional<LRESULT> answer =
+                    self->filter_(hwnd, message, wParam, lParam, self->filterData_))
+                return *answer; // the view may be gone with a handler that unloaded its window
+        return self->route(message, wParam, lParam);
+    });
 }
 
 void TextBox::assign(std::u16string text) {
@@ -365,7 +371,6 @@ void TextBox::contextMenu(LPARAM at) {
 }
 
 bool TextBox::keyDown(WPARAM key) {
-    const Modifiers with = modifiers();
     Key moved{};
     switch (key) {
     case VK_LEFT:
@@ -393,7 +398,7 @@ bool TextBox::keyDown(WPARAM key) {
         moved = Key::PageDown;
         break;
     case VK_INSERT:
-        if (with.control && !with.shift && !pressed(VK_MENU)) copy();
+        if (pressed(VK_CONTROL) && !pressed(VK_SHIFT) && !pressed(VK_MENU)) copy();
         return true;
     case VK_APPS:
         contextMenu(-1);
@@ -401,7 +406,8 @@ bool TextBox::keyDown(WPARAM key) {
     default:
         return false;
     }
-    view_.key(moved, with);
+    // The modifiers are asked of the system only for a key that uses them: typing reaches here too.
+    view_.key(moved, modifiers());
     update();
     return true;
 }

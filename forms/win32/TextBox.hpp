@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,8 +52,19 @@ public:
     TextBox(const TextBox&) = delete;
     TextBox& operator=(const TextBox&) = delete;
 
-    // The program's whole-text assignment.
+    // The window that holds the box hears each of its messages first and may answer one itself; nothing
+    // for the view to handle it. A window subclass would do the same, but asks the window server for its
+    // data on every message, and a key brings several.
+    using Filter = std::optional<LRESULT> (*)(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                                              UINT_PTR data);
+    void setFilter(Filter filter, UINT_PTR data) {
+        filter_ = filter;
+        filterData_ = data;
+    }
+
+    // The program's whole-text assignment, and the text it keeps.
     void assign(std::u16string text);
+    const std::u16string& text() const { return view_.text(); }
 
 private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -74,6 +86,8 @@ private:
 
     HWND hwnd_;
     Backend& backend_;
+    Filter filter_ = nullptr;
+    UINT_PTR filterData_ = 0;
     HFONT font_ = nullptr;
     GdiMeasurer measurer_;
     TextMetrics metrics_;

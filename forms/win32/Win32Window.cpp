@@ -148,7 +148,11 @@ void Win32Window::buildControls() {
         if (isWindowless(control->design->kind)) continue;
         control->hwnd = createNativeControl(backend_, hwnd_, *control, &*control == firstFocus);
         if (!control->hwnd) cannotBuild("the control " + design_.name + "." + control->design->name);
-        SetWindowSubclass(control->hwnd, controlProc, static_cast<UINT_PTR>(&*control - controls_.data()), 0);
+        const auto index = static_cast<UINT_PTR>(&*control - controls_.data());
+        if (control->design->kind == ControlKind::TextBox)
+            TextBox::of(control->hwnd)->setFilter(textBoxFilter, index);
+        else
+            SetWindowSubclass(control->hwnd, controlProc, index, 0);
     }
     accessible_ = std::make_unique<AccessibleTree>(backend_, hwnd_, controls_);
     focus_ = firstFocus ? firstFocus->hwnd : nullptr;
@@ -208,12 +212,25 @@ void Win32Window::placeControl(const ControlState& control) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// A text box keeps its text itself: a second copy of a long text would cost memory, and time on every key.
+const std::u16string& Win32Window::controlText(std::string_view control) const {
+    const ControlState& found = state(control);
+    if (found.design->kind == ControlKind::TextBox)
+        if (const TextBox* box = TextBox::of(found.hwnd)) return box->text();
+    return found.text;
+}
+
 void Win32Window::setControlText(std::string_view control, std::u16string text) {
     ControlState& changed = state(control);
     switch (changed.design->kind) {
     case ControlKind::TextBox:
-        replaceText(changed, std::move(text)); // which keeps changed.text itself
-        return;
+        // The view lays out only what changed when the text grows or shrinks at its end, as it does on
+        // almost every key, and leaves the caret at the end in view, so the text seems to be typed.
+        if (TextBox* box = TextBox::of(changed.hwnd)) {
+            box->assign(std::move(text));
+            return;
+        }
+        break;
     case ControlKind::CommandButton:
         SetWindowTextW(changed.hwnd, wide(text));
         break;
@@ -225,13 +242,6 @@ void Win32Window::setControlText(std::string_view control, std::u16string text) 
     }
     changed.text = std::move(text);
     if (changed.design->kind == ControlKind::Label && accessible_) accessible_->nameChanged(changed);
-}
-
-// The view lays out only what changed when the text grows or shrinks at its end, as it does on almost
-// every key, and leaves the caret at the end in view, so the text seems to be typed.
-void Win32Window::replaceText(ControlState& box, std::u16string text) {
-    TextBox::of(box.hwnd)->assign(text);
-    box.text = std::move(text); // taken over, not copied again (the view keeps its own): it can be long
 }
 
 const ControlState& Win32Window::state(std::string_view control) const {
@@ -363,15 +373,23 @@ LRESULT Win32Window::routeControl(HWND hwnd, const ControlState& control, UINT m
                                   LPARAM lParam) {
     if (message == WM_GETOBJECT && accessible_)
         if (const LRESULT object = accessible_->answer(&control, wParam, lParam)) return object;
-    if (control.design->kind == ControlKind::TextBox)
-        return routeTextBox(hwnd, control, message, wParam, lParam);
     return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+std::optional<LRESULT> Win32Window::textBoxFilter(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                                                  UINT_PTR index) {
+    Win32Window* self = of(GetParent(box));
+    if (!self) return std::nullopt;
+    const ControlState& control = self->controls_[index];
+    if (message == WM_GETOBJECT && self->accessible_)
+        if (const LRESULT object = self->accessible_->answer(&control, wParam, lParam)) return object;
+    return self->routeTextBox(box, control, message, wParam, lParam);
 }
 
 // A text box raises KeyPress for every character before its view sees it. A locked one then keeps the
 // character, and every other way the user could change the text, from the view.
-LRESULT Win32Window::routeTextBox(HWND box, const ControlState& control, UINT message, WPARAM wParam,
-                                  LPARAM lParam) {
+std::optional<LRESULT> Win32Window::routeTextBox(HWND box, const ControlState& control, UINT message,
+                                                 WPARAM wParam, LPARAM lParam) {
     const bool locked = control.design->locked;
     switch (message) {
     case WM_CHAR:
@@ -400,7 +418,7 @@ LRESULT Win32Window::routeTextBox(HWND box, const ControlState& control, UINT me
         // them is a key press above.
         return DefWindowProcW(box, message, wParam, lParam);
     }
-    return DefSubclassProc(box, message, wParam, lParam);
+    return std::nullopt;
 }
 
 } // namespace forms::win32

@@ -10,6 +10,7 @@
 #include "forms/Platform.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ public:
     Twips controlHeight(std::string_view control) const override { return state(control).height; }
     void setControlWidth(std::string_view control, Twips width) override;
     void setControlHeight(std::string_view control, Twips height) override;
-    const std::u16string& controlText(std::string_view control) const override { return state(control).text; }
+    const std::u16string& controlText(std::string_view control) const override;
     void setControlText(std::string_view control, std::u16string text) override;
 
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -42,7 +43,10 @@ private:
 
     LRESULT route(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT routeControl(HWND hwnd, const ControlState& control, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT routeTextBox(HWND box, const ControlState& control, UINT message, WPARAM wParam, LPARAM lParam);
+    static std::optional<LRESULT> textBoxFilter(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                                                UINT_PTR index);
+    std::optional<LRESULT> routeTextBox(HWND box, const ControlState& control, UINT message, WPARAM wParam,
+                                        LPARAM lParam);
 
     void release();
     HMENU buildMenu(const std::vector<MenuDesign>& items, bool menuBar);
@@ -51,7 +55,6 @@ private:
     void command(WORD id, WORD notification, HWND from);
     void paint();
     void placeControl(const ControlState& control);
-    void replaceText(ControlState& box, std::u16string text);
 
     const ControlState& state(std::string_view control) const;
     ControlState& state(std::string_view control);
