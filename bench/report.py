@@ -14,6 +14,9 @@ import re
 import sys
 
 FRAME_MS = 16.0
+# The desktop programs: a key's median, and a whole-text load of the text box.
+KEY_MEDIAN_MS = 2.0
+LOAD_MS = 150.0
 
 
 def number(text):
@@ -54,13 +57,14 @@ def verdict(row):
         return web_verdict(row)
     figure, size, ours, theirs = row["figure"], row["size"], row["ours"], row["theirs"]
     ratio = ours / theirs if ours is not None and theirs else None
-    if figure.startswith("key "):
-        target = "≤ 1.5 × baseline"
-        met = ratio is not None and ratio <= 1.5
-        if size == "1000000":
-            target += f", < {FRAME_MS:g} ms"
-            met = met and ours < FRAME_MS
-        return target, met
+    if figure.startswith("key median "):
+        target = f"≤ {KEY_MEDIAN_MS:g} ms, ≤ 1 × baseline"
+        return target, ratio is not None and ratio <= 1.0 and ours <= KEY_MEDIAN_MS
+    if figure.startswith("key p99 "):
+        target = f"< {FRAME_MS:g} ms, ≤ 1 × baseline"
+        return target, ratio is not None and ratio <= 1.0 and ours < FRAME_MS
+    if figure.startswith("load "):
+        return f"≤ {LOAD_MS:g} ms", ours is not None and ours <= LOAD_MS
     if figure == "letter cycle string work":
         return "≤ 3 × plain copy", ratio is not None and ratio <= 3
     if figure == "start-up":
@@ -68,7 +72,8 @@ def verdict(row):
         return f"≤ {limit:g} × baseline", ratio is not None and ratio <= limit
     if figure.startswith("memory after"):
         per = per_character(row)
-        return "≤ 20 bytes a character above idle", per is not None and per <= 20
+        limit = 8 if row["platform"] == "linux" else 20
+        return f"≤ {limit} bytes a character above idle", per is not None and per <= limit
     if figure == "size" and row["platform"] == "windows":
         return "≤ 204 800 bytes", ours is not None and ours <= 204_800
     return "", None
@@ -151,6 +156,11 @@ BASELINES = {
            "the same text, the same real keys typed at its end in headless Chromium, in turns of 20 keys "
            "with the page, each key 17 to 33 ms after the last one's frame; timed in the page from the "
            "keydown to the change laid out, and to the next frame painted",
+    "load": "the same native text box loading the same whole text in the same run (Qt: QPlainTextEdit's "
+            "setPlainText, the caret moved to the end and into view; Win32: WM_SETTEXT on the bare EDIT, "
+            "the caret put at the end with EM_SETSEL and EM_SCROLLCARET); each round empties the box "
+            "first, untimed, then times from setting the text until it is painted and the event queue is "
+            "worked off; medians of rounds taken in turn",
     "letter cycle string work": "one plain copy of a text of the same length (Google Benchmark)",
     "start-up": "Linux: a minimal Qt program with a menu bar and one QPlainTextEdit; Windows: Wine's "
                 "notepad; web: a bare page with one textarea, from navigation start to a frame painted "

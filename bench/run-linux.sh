@@ -2,6 +2,7 @@
 # Runs every Linux benchmark of GromfPad and prints its result rows (tab-separated, "row" first) on
 # stdout; progress goes to stderr.
 # Usage: bench/run-linux.sh BUILD_DIR [keys per case] [start-up rounds] [memory keys] [text lengths]
+#                            [load length]
 set -euo pipefail
 
 build=$1
@@ -9,6 +10,7 @@ keys=${2:-400}
 rounds=${3:-7}
 memory_keys=${4:-100000}
 read -r -a lengths <<<"${5:-0 10000 100000 1000000}"
+load_length=${6:-1000000}
 
 log() { printf 'bench: %s\n' "$*" >&2; }
 row() { local IFS=$'\t'; printf 'row\tlinux\t%s\n' "$*"; }
@@ -21,8 +23,8 @@ log "the letter cycle's string work against a plain copy"
     END { for (n in ours) printf "row\tlinux\tletter cycle string work\t%s\t%.4g\t%.4g\tns\n", n, ours[n], copy[n] }' |
   sort -t $'\t' -k4,4n
 
-log "key cost and memory, offscreen"
-"$build/bench/gromfpad_key_cost" "$keys" "$memory_keys" both "${lengths[@]}"
+log "key cost, whole-text load and memory, offscreen"
+"$build/bench/gromfpad_key_cost" "$keys" "$memory_keys" "$load_length" both "${lengths[@]}"
 
 log "start-up under an X server of our own"
 work=$(mktemp -d)

@@ -8,15 +8,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for tool in Xvfb python3; do command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }; done
 
-GROMFPAD_BENCH_MIN_TIME=0.001 "$repo/bench/run-linux.sh" "$build" 4 1 200 "0 100" >"$work/rows"
+GROMFPAD_BENCH_MIN_TIME=0.001 "$repo/bench/run-linux.sh" "$build" 4 1 200 "0 100" 100 >"$work/rows"
 python3 "$repo/bench/report.py" --out "$work/performance.md" --notes "$repo/bench/notes.md" "$work/rows" >/dev/null
 
 fail() { echo "FAIL: $*"; cat "$work/rows"; exit 1; }
 bad=$(awk -F'\t' 'NF != 7 || $1 != "row" || $5 !~ /^[0-9.e+-]+$/' "$work/rows")
 [[ -z $bad ]] || fail "malformed rows: $bad"
 for figure in "letter cycle string work" "key median lines" "key p99 single line" "memory after 200 keys" \
-  "start-up" "size"; do
+  "load lines"$'\t'100 "load single line"$'\t'100 "start-up" "size"; do
   grep -q $'\t'"$figure"$'\t' "$work/rows" || fail "no row for '$figure'"
 done
 grep -q "| linux | start-up |" "$work/performance.md" || fail "the report has no start-up line"
+grep -q "| linux | load single line | 100 |" "$work/performance.md" || fail "the report has no load line"
 echo "bench smoke: $(wc -l <"$work/rows") rows"

@@ -1,5 +1,6 @@
 // What one key costs in the Linux program, offscreen, paint included, against an ordinary editable
-// text box typing at its end; and the program's peak memory after many keys against the program idle.
+// text box typing at its end; what loading a whole text costs it against the same box loading the same
+// text; and the program's peak memory after many keys against the program idle.
 // Prints tab-separated result rows on stdout; progress goes to stderr.
 #include "TypedText.hpp"
 #include "forms/qt/QtPlatform.hpp"
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +24,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Loads of each box for each shape, taken in turn with the other box's.
+constexpr int loadRounds = 7;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 // One key as the window system delivers it, then whatever the event loop has to do for it (the paint).
 void press(QWidget* widget, Qt::Key key, const QString& text) {
@@ -42,7 +51,7 @@ std::vector<double> timeKeys(QWidget* target, int keys) {
             press(target, Qt::Key_Q, "q");
         else
             press(target, Qt::Key_Backspace, "\b");
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        times.push_back(millisecondsSince(start));
     }
     return times;
 }
@@ -91,6 +100,7 @@ struct Program {
         runtime.form(ui::startupWindow).control("Text1").setText(text);
         QCoreApplication::processEvents();
     }
+    std::size_t length() { return runtime.form(ui::startupWindow).control("Text1").text().size(); }
 };
 
 // An ordinary editor's text box, set up as Text1 is and of its size, typing where its caret is: the end.
@@ -113,6 +123,11 @@ struct PlainEditor {
         edit.ensureCursorVisible();
         QCoreApplication::processEvents();
     }
+    // In the text's own count: the document keeps a line break of CR LF as one paragraph separator.
+    std::size_t length() const {
+        const QTextDocument& document = *edit.document();
+        return static_cast<std::size_t>(document.characterCount() - 1 + document.blockCount() - 1);
+    }
 };
 
 long peakResidentBytes() {
@@ -130,6 +145,7 @@ int keysFor(std::size_t length, bool inLines, int keys) {
 }
 
 void keyCost(const std::vector<bool>& shapes, const std::vector<std::size_t>& lengths, int keys) {
+    if (keys <= 0) return;
     Program program;
     PlainEditor plain(*program.text1);
     for (bool inLines : shapes) {
@@ -148,6 +164,41 @@ void keyCost(const std::vector<bool>& shapes, const std::vector<std::size_t>& le
             row(inLines ? "key p99 lines" : "key p99 single line", size, percentile(ours, 0.99),
                 number(percentile(theirs, 0.99)), "ms");
         }
+    }
+}
+
+// Milliseconds for one whole-text load of a box emptied first: from setting the text until it is painted
+// and the event queue is worked off, the caret at the end in view.
+template <typename Box> double timeLoad(Box& box, const std::u16string& text) {
+    box.fill(u"");
+    QCoreApplication::processEvents();
+    const auto start = Clock::now();
+    box.fill(text);
+    const double time = millisecondsSince(start);
+    if (box.length() != text.size()) {
+        std::fprintf(stderr, "KeyCost: a load of %zu characters left %zu\n", text.size(), box.length());
+        std::exit(1);
+    }
+    return time;
+}
+
+// The program's own load, as Program::fill makes it, against the ordinary editor's setPlainText; rounds of
+// each in turn, so that both meet the same load of the machine.
+void load(const std::vector<bool>& shapes, std::size_t length) {
+    if (length == 0) return;
+    Program program;
+    PlainEditor plain(*program.text1);
+    for (bool inLines : shapes) {
+        const std::u16string text = testbed::typedText(length, inLines);
+        std::fprintf(stderr, "KeyCost: loading %zu characters %s, %d rounds each\n", length,
+                     inLines ? "in lines" : "in one line", loadRounds);
+        std::vector<double> ours, theirs;
+        for (int round = 0; round < loadRounds; ++round) {
+            ours.push_back(timeLoad(program, text));
+            theirs.push_back(timeLoad(plain, text));
+        }
+        row(inLines ? "load lines" : "load single line", std::to_string(length), percentile(ours, 0.5),
+            number(percentile(theirs, 0.5)), "ms");
     }
 }
 
@@ -175,7 +226,9 @@ void memory(int keys) {
 
 } // namespace
 
-// Usage: gromfpad_key_cost [keys per case] [memory keys, 0 for none] [lines|single|both] [lengths...]
+// Usage: gromfpad_key_cost [keys per case, 0 for none] [memory keys, 0 for none]
+//                          [load length, 0 for none] [lines|single|both] [lengths...]
+// The shape is both the keys' and the load's; the lengths are the keys'.
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The offscreen platform's notes on every window would bury the rows.
@@ -184,15 +237,17 @@ int main(int argc, char** argv) {
     QApplication application(qtArgc, argv);
     const int keys = argc > 1 ? std::atoi(argv[1]) : 400;
     const int memoryKeys = argc > 2 ? std::atoi(argv[2]) : 100'000;
-    const std::string shape = argc > 3 ? argv[3] : "both";
+    const std::size_t loadLength = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 1'000'000;
+    const std::string shape = argc > 4 ? argv[4] : "both";
     std::vector<bool> shapes;
     if (shape != "single") shapes.push_back(true);
     if (shape != "lines") shapes.push_back(false);
     std::vector<std::size_t> lengths;
-    for (int i = 4; i < argc; ++i)
+    for (int i = 5; i < argc; ++i)
         lengths.push_back(std::strtoul(argv[i], nullptr, 10));
     if (lengths.empty()) lengths = {0, 10'000, 100'000, 1'000'000};
     // Memory first, so that its idle figure is the program's own and not the key-cost runs' peak.
     if (memoryKeys > 0) memory(memoryKeys);
     keyCost(shapes, lengths, keys);
+    load(shapes, loadLength);
 }

@@ -4,7 +4,8 @@
 // frmPad's design. A key goes in as the keyboard's messages would: WM_KEYDOWN posted to Text1, turned into
 // WM_CHAR by TranslateMessage and dispatched through the window procedures, then WM_KEYUP. The baseline
 // is an EDIT with Text1's styles, font and size that appends at its end with EM_SETSEL and EM_REPLACESEL.
-// Each key is timed until its paint is done.
+// Each key is timed until its paint is done. A load sets the whole text of an emptied text area, the
+// program's through its own text assignment and the baseline's with WM_SETTEXT, and is timed the same way.
 #include "KeyCost.hpp"
 
 #include "TypedText.hpp"
@@ -28,7 +29,8 @@ namespace {
 constexpr int keysPerTurn = 20;
 constexpr wchar_t baselineClass[] = L"GromfPadBenchBaseline";
 
-const KeyCostOptions* chosen = nullptr;
+const KeyCostOptions* chosenKeys = nullptr;
+const LoadOptions* chosenLoad = nullptr;
 Report* report = nullptr;
 
 // Whatever is queued, handled as the program's own event loop handles it (frmPad takes no dialog keys).
@@ -212,8 +214,9 @@ std::unique_ptr<BaselineTextArea> makeBaseline(forms::Platform& platform, HWND f
     // The native text box as the program built Text1 before it had a view of its own.
     constexpr DWORD editStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE |
                                 ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_READONLY;
-    HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", editStyle, box.left, box.top,
-                                box.right - box.left, box.bottom - box.top, window, nullptr, instance, nullptr);
+    HWND edit =
+        CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", editStyle, box.left, box.top, box.right - box.left,
+                        box.bottom - box.top, window, nullptr, instance, nullptr);
     if (!edit) {
         DestroyWindow(window);
         throw std::runtime_error("cannot create the baseline's EDIT");
@@ -261,24 +264,21 @@ void measureOne(std::array<TextArea*, 2> areas, const std::u16string& text, int 
     }
 }
 
-void measureAll(forms::Platform& platform, forms::Runtime& runtime) {
-    HWND frame = ownWindowCaptioned(L"GromfPad");
-    HWND text1 = FindWindowExW(frame, nullptr, L"GromfPadTextView", nullptr);
-    if (!text1) throw std::runtime_error("the program's window has no text area");
-    ProgramTextArea program(platform, runtime, frame, text1);
-    std::unique_ptr<BaselineTextArea> baseline = makeBaseline(platform, frame, text1);
-    struct Shape {
-        bool inLines;
-        const char* name;
-    };
-    for (const Shape shape : {Shape{true, "lines"}, Shape{false, "single line"}}) {
-        for (const std::size_t length : chosen->lengths) {
+struct Shape {
+    bool inLines;
+    const char* name;
+};
+constexpr Shape shapes[] = {{true, "lines"}, {false, "single line"}};
+
+void measureKeys(std::array<TextArea*, 2> areas) {
+    for (const Shape shape : shapes) {
+        for (const std::size_t length : chosenKeys->lengths) {
             const int keys =
-                std::max(2, !shape.inLines && length >= 1'000'000 ? chosen->slowKeys : chosen->keys);
+                std::max(2, !shape.inLines && length >= 1'000'000 ? chosenKeys->slowKeys : chosenKeys->keys);
             const std::u16string text = testbed::typedText(length, shape.inLines);
             std::array<std::vector<double>, 2> samples;
             const double start = nowMs();
-            measureOne({&program, baseline.get()}, text, keys, samples);
+            measureOne(areas, text, keys, samples);
             const std::string size = std::to_string(length);
             report->row(std::string("key median ") + shape.name, size, milliseconds(median(samples[0])),
                         milliseconds(median(samples[1])), "ms");
@@ -292,6 +292,46 @@ void measureAll(forms::Platform& platform, forms::Runtime& runtime) {
                          (nowMs() - start) / 1000);
         }
     }
+}
+
+// Rounds of whole-text loads, the two areas in turn: each brought to the front and emptied, untimed and
+// painted, then timed from setting the text until it is painted and the queue worked off.
+void measureLoads(std::array<TextArea*, 2> areas) {
+    const std::size_t length = chosenLoad->length;
+    for (const Shape shape : shapes) {
+        const int rounds =
+            std::max(1, !shape.inLines && length >= 1'000'000 ? chosenLoad->slowRounds : chosenLoad->rounds);
+        const std::u16string text = testbed::typedText(length, shape.inLines);
+        std::array<std::vector<double>, 2> samples;
+        const double start = nowMs();
+        for (int round = 0; round < rounds; ++round) {
+            for (int which = 0; which < 2; ++which) {
+                TextArea& area = *areas[which];
+                area.activate();
+                area.fill(u"");
+                const double loadStart = nowMs();
+                area.fill(text);
+                samples[which].push_back(nowMs() - loadStart);
+                expectLength(area, text.size(), which);
+            }
+        }
+        report->row(std::string("load ") + shape.name, std::to_string(length),
+                    milliseconds(median(samples[0])), milliseconds(median(samples[1])), "ms");
+        report->note("load %s %lu: %d rounds each, GromfPad median %.2f ms, baseline median %.2f ms (%.0f s)",
+                     shape.name, static_cast<unsigned long>(length), rounds, median(samples[0]),
+                     median(samples[1]), (nowMs() - start) / 1000);
+    }
+}
+
+// The program's text area and the baseline beside it, measured as chosen.
+void measureAll(forms::Platform& platform, forms::Runtime& runtime) {
+    HWND frame = ownWindowCaptioned(L"GromfPad");
+    HWND text1 = FindWindowExW(frame, nullptr, L"GromfPadTextView", nullptr);
+    if (!text1) throw std::runtime_error("the program's window has no text area");
+    ProgramTextArea program(platform, runtime, frame, text1);
+    std::unique_ptr<BaselineTextArea> baseline = makeBaseline(platform, frame, text1);
+    if (chosenKeys) measureKeys({&program, baseline.get()});
+    if (chosenLoad) measureLoads({&program, baseline.get()});
     baseline.reset();
     UnregisterClassW(baselineClass, GetModuleHandleW(nullptr));
 }
@@ -315,7 +355,13 @@ int benchProgram(forms::Platform& platform) {
 } // namespace
 
 int measureKeyCosts(const KeyCostOptions& options, Report& to) {
-    chosen = &options;
+    chosenKeys = &options;
+    report = &to;
+    return forms::win32::runApplication(benchProgram);
+}
+
+int measureLoads(const LoadOptions& options, Report& to) {
+    chosenLoad = &options;
     report = &to;
     return forms::win32::runApplication(benchProgram);
 }

@@ -1,5 +1,6 @@
 // What one key costs in the program's text area, against the bare EDIT control appending a character the
-// way an ordinary editor types, at several text lengths, in lines and as one long line.
+// way an ordinary editor types, at several text lengths, in lines and as one long line; and what a
+// whole-text load costs it, against the same EDIT loading the same text.
 #pragma once
 
 #include "Report.hpp"
@@ -15,7 +16,15 @@ struct KeyCostOptions {
     int slowKeys = 200;               // the same for one line of a million characters or more
 };
 
-// Runs the program in this process on the Win32 backend, measures, and returns the process's exit code.
+struct LoadOptions {
+    std::size_t length = 1'000'000; // characters of the text loaded, in lines and as one line
+    int rounds = 5;                 // loads of each text area, taken in turn with the other's
+    int slowRounds = 3;             // the same for one line of a million characters or more
+};
+
+// Each runs the program in this process on the Win32 backend, measures, and returns the process's exit
+// code.
 int measureKeyCosts(const KeyCostOptions& options, Report& report);
+int measureLoads(const LoadOptions& options, Report& report);
 
 } // namespace bench

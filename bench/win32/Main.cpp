@@ -1,6 +1,7 @@
 // gromfpad-bench.exe: the Windows program's benchmarks, one section a run; bench/win32/run.sh runs them all.
 //
 //   gromfpad-bench ROWS NOTES keys [LENGTHS [KEYS [SLOW_KEYS]]]   LENGTHS separated by commas
+//   gromfpad-bench ROWS NOTES load [LENGTH [ROUNDS [SLOW_ROUNDS]]]
 //   gromfpad-bench ROWS NOTES start-up PROGRAM [RUNS]
 //   gromfpad-bench ROWS NOTES memory PROGRAM [KEYS]
 //
@@ -46,12 +47,19 @@ int run(const std::vector<std::wstring>& args, bench::Report& report) {
         options.slowKeys = number(6, options.slowKeys);
         return bench::measureKeyCosts(options, report);
     }
+    if (section == L"load") {
+        bench::LoadOptions options;
+        options.length = args.size() > 4 ? std::wcstoul(args[4].c_str(), nullptr, 10) : options.length;
+        options.rounds = number(5, options.rounds);
+        options.slowRounds = number(6, options.slowRounds);
+        return bench::measureLoads(options, report);
+    }
     if (section == L"start-up" && args.size() > 4)
         return bench::measureStartUp(args[4], number(5, 7), report);
     if (section == L"memory" && args.size() > 4)
         return bench::measureMemory(args[4], number(5, 100000), report);
-    report.note(
-        "usage: gromfpad-bench ROWS NOTES keys|start-up|memory ... (see the top of bench/win32/Main.cpp)");
+    report.note("usage: gromfpad-bench ROWS NOTES keys|load|start-up|memory ... (see the top of "
+                "bench/win32/Main.cpp)");
     return 2;
 }
 

@@ -18,7 +18,7 @@ GROMFPAD_BENCH_WORK=$E2E_WORK/run "$repo/bench/win32/run.sh" "$GROMFPAD_WINDOWS_
 
 number='[0-9]+(\.[0-9]+)?'
 t=$'\t'
-row="^row${t}windows${t}(key (median|p99) (lines|single line)${t}(0|100)|start-up${t}-|memory after 200 keys${t}[0-9]+|size${t}-)${t}$number${t}($number|-)${t}(ms|bytes)\$"
+row="^row${t}windows${t}(key (median|p99) (lines|single line)${t}(0|100)|load (lines|single line)${t}100|start-up${t}-|memory after 200 keys${t}[0-9]+|size${t}-)${t}$number${t}($number|-)${t}(ms|bytes)\$"
 failures=0
 expect() {
     if [[ $2 == "$3" ]]; then echo "ok: $1" >&2; else echo "FAIL: $1: expected $2, got $3" >&2; failures=$((failures + 1)); fi
@@ -26,7 +26,7 @@ expect() {
 expect "every line on stdout is a result row" "" "$(grep -Ev "$row" "$E2E_WORK/rows" || true)"
 figures=$(cut -f3,4 "$E2E_WORK/rows" | sort | tr '\t\n' ':,')
 expect "one row for each figure and size" \
-    "key median lines:0,key median lines:100,key median single line:0,key median single line:100,key p99 lines:0,key p99 lines:100,key p99 single line:0,key p99 single line:100,memory after 200 keys:202,size:-,start-up:-," \
+    "key median lines:0,key median lines:100,key median single line:0,key median single line:100,key p99 lines:0,key p99 lines:100,key p99 single line:0,key p99 single line:100,load lines:100,load single line:100,memory after 200 keys:202,size:-,start-up:-," \
     "$figures"
 expect "the size row gives gromfpad.exe's size" "$(stat -c %s "$GROMFPAD_WINDOWS_DIR/gromfpad.exe")" \
     "$(awk -F'\t' '$3 == "size" { print $5 }' "$E2E_WORK/rows")"
