@@ -1,23 +1,25 @@
 // Large blocks kept for the next request of about their size.
 //
 // The program's text is replaced whole on every key: the new text is made, a character longer or shorter,
-// and the old one freed. The system's heap gives every block of more than about half a megabyte pages of
-// its own, mapped when the block is made and handed back when it is freed, so at a million characters
-// every key had 2 MB of fresh pages zeroed and faulted in. These blocks are made with room to grow, and
-// the last one freed is kept for the next request that fits it: typing then reuses the same two blocks.
-// Plain C++, so that its rules are tested on every platform; the program's operator new uses it.
+// while the old one is still shown, and then the old one is freed. Left to the system, blocks that large
+// cost on every key: Windows' heap gives each one pages of its own, zeroed and faulted in when it is made
+// and handed back when it is freed (at a million characters, 2 MB a key), and the C library on Linux cannot
+// fit the next, slightly longer text in the hole the last one left, so the heap grows by a third block.
+// These blocks are made with room to grow, and the last one freed is kept for the next request that fits
+// it: typing then goes back and forth between the same two blocks. Plain C++, so that its rules are tested
+// on every platform; the desktop programs' operator new uses it.
 #pragma once
 
 #include <array>
 #include <cstddef>
 
-namespace forms::win32 {
+namespace forms {
 
 // System gives and takes the blocks: static void* allocate(std::size_t), null when it has no memory,
 // and static void release(void*).
 template <typename System, std::size_t Tracked = 8> class LargeBlocks {
 public:
-    static constexpr std::size_t threshold = 256 * 1024; // the smallest request worth it
+    static constexpr std::size_t threshold = 64 * 1024; // the smallest request worth it
     static constexpr std::size_t granularity = 64 * 1024;
 
     // A block of at least `size` bytes, or null for the caller to make one itself: when the system has no
@@ -71,4 +73,4 @@ private:
     Block kept_{};
 };
 
-} // namespace forms::win32
+} // namespace forms
