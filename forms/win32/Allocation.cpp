@@ -14,10 +14,10 @@ struct Heap {
     static void release(void* block) { std::free(block); }
 };
 
-forms::LargeBlocks<Heap> largeBlocks;
+constinit forms::LargeBlocks<Heap> largeBlocks;
 // Only the window's thread runs the program's code, so the lock is never waited for; it is there for a
 // thread that some system library might start.
-std::atomic_flag largeBlocksBusy = ATOMIC_FLAG_INIT;
+constinit std::atomic_flag largeBlocksBusy = ATOMIC_FLAG_INIT;
 
 class Locked {
 public:
