@@ -19,7 +19,7 @@ struct ControlState {
     HWND hwnd = nullptr;  // null for a windowless control
     HFONT font = nullptr; // owned by the window
     Twips width, height;  // as last given; left and top stay as designed
-    std::u16string text;  // exactly as last assigned
+    std::u16string text;  // exactly as last assigned; a text box keeps its own once it is made
 };
 
 bool isWindowless(ControlKind kind);
