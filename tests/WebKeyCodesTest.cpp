@@ -50,4 +50,32 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"shiftAlone", {u"Shift", u"ShiftLeft"}, u""}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
+using forms::web::inputCodes;
+
+struct InputCase {
+    const char* name;
+    const char* inputType;
+    std::u16string data, codes;
+};
+
+class WebInputCodes : public testing::TestWithParam<InputCase> {};
+
+TEST_P(WebInputCodes, AreTheKeysAKeyboardWouldHaveSent) {
+    EXPECT_EQ(inputCodes(GetParam().inputType, GetParam().data), GetParam().codes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InputEvents, WebInputCodes,
+    testing::Values(InputCase{"letter", "insertText", u"q", u"q"},
+                    InputCase{"swipedWordIsOneKeyPerCharacter", "insertText", u"hello", u"hello"},
+                    InputCase{"paragraphIsEnter", "insertParagraph", u"", u"\r"},
+                    InputCase{"lineBreakIsEnter", "insertLineBreak", u"", u"\r"},
+                    InputCase{"deleteBackwardIsBackspace", "deleteContentBackward", u"", u"\b"},
+                    InputCase{"replacementIsNoKey", "insertReplacementText", u"hello", u""},
+                    InputCase{"deleteForwardIsNoKey", "deleteContentForward", u"", u""},
+                    InputCase{"deleteWordIsNoKey", "deleteWordBackward", u"", u""},
+                    InputCase{"pasteIsNoKey", "insertFromPaste", u"text", u""},
+                    InputCase{"undoIsNoKey", "historyUndo", u"", u""}),
+    [](const testing::TestParamInfo<InputCase>& info) { return info.param.name; });
+
 } // namespace

@@ -53,4 +53,11 @@ std::u16string keyCodes(const KeyDown& key) {
     return key.key;
 }
 
+std::u16string inputCodes(std::string_view inputType, std::u16string_view data) {
+    if (inputType == "insertText") return std::u16string(data);
+    if (inputType == "insertParagraph" || inputType == "insertLineBreak") return u"\r";
+    if (inputType == "deleteContentBackward") return u"\b";
+    return {};
+}
+
 } // namespace forms::web

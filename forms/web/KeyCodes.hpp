@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace forms::web {
 
@@ -17,5 +18,11 @@ struct KeyDown {
 // keyboard tables are the reference: Ctrl with a letter gives 1 to 26 whatever the layout, Ctrl+Enter 10,
 // Ctrl+Backspace 127, Ctrl+Tab nothing, and AltGr characters are characters.
 std::u16string keyCodes(const KeyDown& key);
+
+// The codes of an input event that no handled keydown came with (an on-screen keyboard's keys, a character
+// a dead key makes): a new paragraph or line is Enter, a deletion backwards Backspace, inserted text its
+// characters; a replacement of text already there, and every other kind, nothing. Compositions are
+// followed on their own (forms/Composition.hpp).
+std::u16string inputCodes(std::string_view inputType, std::u16string_view data);
 
 } // namespace forms::web

@@ -1,4 +1,5 @@
-// The text area: blocks of lines in an editable element whose every edit is refused, and keys as codes.
+// The text area: blocks of lines in an editable element whose every edit is refused, and keys, input events
+// and compositions as codes.
 #include "TextBox.hpp"
 
 #include "KeyCodes.hpp"
@@ -15,6 +16,11 @@ bool endsWithBreak(const std::u16string& text) {
 
 double number(val object, const char* property) { return object[property].as<double>(); }
 
+std::u16string dataOf(val event) {
+    val data = event["data"];
+    return data.isString() ? data.as<std::u16string>() : std::u16string();
+}
+
 // Blocks of 10 lines in groups of 32: a key then lays out 10 lines, among 32 blocks, among the groups.
 // Measured at 1 000 000 characters in lines: about 0.3 ms a key, against 0.7 ms for blocks of 100 lines
 // side by side.
@@ -24,7 +30,7 @@ constexpr std::size_t blocksPerGroup = 32;
 } // namespace
 
 TextBox::TextBox(val parent, std::u16string name, KeyPressed keyPressed)
-    : keyPressed_(std::move(keyPressed)), box_(element("div", "textbox", parent)), end_(element("span")),
+    : keyPressed_(std::move(keyPressed)), box_(element("div", "textbox", parent)), end_(element("span", "end")),
       layout_(linesPerBlock) {
     // Editable, so that the browser gives it a caret that moves and a selection; every edit is refused
     // below, so only the program changes the text.
@@ -40,7 +46,15 @@ TextBox::TextBox(val parent, std::u16string name, KeyPressed keyPressed)
     addBlock();
 
     listeners_.on(box_, "keydown", [this](val event) { keyDown(event); });
+    for (const char* keyGone : {"keyup", "blur"})
+        listeners_.on(box_, keyGone, [this](val) { keyHandled_ = false; });
     listeners_.on(box_, "beforeinput", [this](val event) { beforeInput(event); });
+    listeners_.on(box_, "compositionstart", [this](val event) { compositionStart(event); });
+    listeners_.on(box_, "compositionupdate", [this](val event) {
+        if (!composition_.active()) return;
+        if (!lastBlockIntact()) layout_.rebuild(text_, *this); // an emptied composition took nodes with it
+        raise(composition_.follow(dataOf(event)));
+    });
     listeners_.on(box_, "compositionend", [this](val event) { compositionEnd(event); });
     // Whatever got past beforeinput all the same is undone.
     listeners_.on(box_, "input", [this](val event) {
@@ -65,7 +79,9 @@ void TextBox::focus() {
 }
 
 void TextBox::keyDown(val event) {
-    // Keys that belong to an input method's composition come back as its commit.
+    keyHandled_ = false;
+    // Keys that an input method or an on-screen keyboard takes come back as its composition or its input
+    // events.
     if (event["isComposing"].as<bool>() || event["keyCode"].as<int>() == 229) return;
     const KeyDown key{.key = event["key"].as<std::u16string>(),
                       .code = event["code"].as<std::u16string>(),
@@ -85,21 +101,58 @@ void TextBox::keyDown(val event) {
     // Ctrl+A still selects everything after its code, as a desktop text box does; every other key that
     // makes a character would insert it, or is a shortcut of the browser's that the program answers.
     if (codes != u"\x01") event.call<void>("preventDefault");
+    keyHandled_ = true;
     raise(codes);
 }
 
 void TextBox::beforeInput(val event) {
     const std::string type = event["inputType"].as<std::string>();
-    // A composition cannot be stopped; it is undone when it ends, and its commit raised.
-    if (type == "insertCompositionText") return;
+    if (type == "insertCompositionText") {
+        // A composition cannot be stopped. It goes where the caret rests, out of sight; anything of it that
+        // lands in the program's text is put right when it ends.
+        val ranges = event.call<val>("getTargetRanges");
+        for (int i = 0, count = ranges["length"].as<int>(); i < count; ++i)
+            if (!end_.call<bool>("contains", ranges[i]["startContainer"])) compositionStrayed_ = true;
+        return;
+    }
     event.call<void>("preventDefault");
-    // Characters that come without a keydown of their own: a dead key's result, an on-screen keyboard.
-    if (type == "insertText" && event["data"].isString()) raise(event["data"].as<std::u16string>());
+    if (keyHandled_) return;
+    // While a composition lasts, what it reads says what was typed; Safari's commit of it
+    // (insertFromComposition) and a keyboard's own insertText of it add nothing more.
+    if (composition_.active()) {
+        if (type == "insertText") raise(composition_.follow(dataOf(event)));
+        return;
+    }
+    raise(inputCodes(type, dataOf(event)));
+}
+
+void TextBox::compositionStart(val event) {
+    // The caret goes back to its place after the text, even where the input method took a word of the text
+    // back into its composition (an autocorrection): that word stays as the program made it.
+    box_["classList"].call<void>("add", std::string("composing"));
+    val::global("getSelection")().call<void>("collapse", end_, 0);
+    compositionStrayed_ = false;
+    composition_.start(dataOf(event));
 }
 
 void TextBox::compositionEnd(val event) {
-    showAgain();
-    if (event["data"].isString()) raise(event["data"].as<std::u16string>());
+    const std::u16string codes = composition_.active() ? composition_.follow(dataOf(event)) : u"";
+    composition_.end();
+    box_["classList"].call<void>("remove", std::string("composing"));
+    end_.call<void>("replaceChildren");
+    // The text is put right before the last codes change it: a browser may have taken nodes of the last
+    // block away with an emptied composition. Only a composition gone astray costs every block again.
+    if (compositionStrayed_ || !lastBlockIntact()) layout_.rebuild(text_, *this);
+    caretToEnd();
+    raise(codes); // the box may be gone after this
+}
+
+bool TextBox::lastBlockIntact() const {
+    val last = blocks_.back();
+    val shown = last["firstChild"];
+    return box_.call<bool>("contains", last) && last["childNodes"]["length"].as<int>() == 2 &&
+           last["lastChild"] == end_ && shown["nodeType"].as<int>() == 3 &&
+           shown["length"].as<std::size_t>() == layout_.lastBlockLength();
 }
 
 void TextBox::raise(const std::u16string& codes) {
@@ -132,7 +185,8 @@ void TextBox::caretToEnd() {
         else if (caret - margin < left)
             box_.set("scrollLeft", number(box_, "scrollLeft") - (left - caret + margin));
     }
-    if (document()["activeElement"] == box_)
+    // The caret stays inside a composition while it lasts: moving it would end the composition.
+    if (document()["activeElement"] == box_ && !composition_.active())
         val::global("getSelection")().call<void>("collapse", blocks_.back(), 1);
 }
 

@@ -1,9 +1,11 @@
 // A locked, multi-line text area built of blocks of lines: it keeps the program's text exactly, shows it
-// with a caret and selection of the browser's own, and reports every character a key or an input method
-// produces instead of inserting it.
+// with a caret and selection of the browser's own, and reports every character a key, an on-screen keyboard
+// or an input method produces instead of inserting it. What it shows is only ever the program's text: an
+// input method composes out of sight.
 #pragma once
 
 #include "Dom.hpp"
+#include "forms/Composition.hpp"
 #include "forms/TextBlocks.hpp"
 
 #include <functional>
@@ -27,7 +29,9 @@ public:
 private:
     void keyDown(val event);
     void beforeInput(val event);
+    void compositionStart(val event);
     void compositionEnd(val event);
+    bool lastBlockIntact() const;
     void raise(const std::u16string& codes);
     void showAgain();
     void caretToEnd();
@@ -44,9 +48,14 @@ private:
     std::vector<val> blocks_; // each a block element holding one text node
     std::vector<val> groups_; // the blocks, a few dozen to a group, so that a layout walks few of them
     // Empty, after the last block's text: where the text ends on the screen, found without measuring text.
+    // An input method composes inside it, where nothing of its text shows, so that the program's text
+    // before it can change while it composes.
     val end_;
     TextBlocks layout_;
     std::u16string text_;
+    Composition composition_;
+    bool compositionStrayed_ = false; // some of it went into the program's text, which is then shown again
+    bool keyHandled_ = false;         // the key now down was raised: its input events raise nothing more
     Listeners listeners_;
 };
 

@@ -241,16 +241,16 @@ describe('keys and gestures that insert nothing', { concurrency }, () => {
     assert.equal(await shownText(page), 'gro\ngromf!');
   }));
 
-  test('an input method\'s composition inserts nothing; its commit gives one letter per unit', fresh(async (page, { context }) => {
+  test('an input method\'s composition inserts nothing; each letter it adds is a key, and its conversion none', fresh(async (page, { context }) => {
     await page.keyboard.type('ab');
     const cdp = await context.newCDPSession(page);
     await cdp.send('Input.imeSetComposition', { text: 'に', selectionStart: 1, selectionEnd: 1 });
     await cdp.send('Input.insertText', { text: '日本' });
     await page.keyboard.type('c');
-    assert.equal(await shownText(page), 'gromf');
+    assert.equal(await shownText(page), 'grom');
   }));
 
-  test('a cancelled composition inserts nothing', fresh(async (page, { context }) => {
+  test('a cancelled composition takes back the letters it added', fresh(async (page, { context }) => {
     await page.keyboard.type('ab');
     const cdp = await context.newCDPSession(page);
     await cdp.send('Input.imeSetComposition', { text: 'ka', selectionStart: 2, selectionEnd: 2 });
