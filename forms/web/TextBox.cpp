@@ -50,15 +50,20 @@ TextBox::TextBox(val parent, std::u16string name, KeyPressed keyPressed)
         listeners_.on(box_, keyGone, [this](val) { keyHandled_ = false; });
     listeners_.on(box_, "beforeinput", [this](val event) { beforeInput(event); });
     listeners_.on(box_, "compositionstart", [this](val event) { compositionStart(event); });
+    // What a change of the composition typed is raised once the browser has put the change in, when its
+    // input event comes: the browser places the caret by counting characters from the text's start, and the
+    // program's text must not change under that count.
     listeners_.on(box_, "compositionupdate", [this](val event) {
-        if (!composition_.active()) return;
-        if (!lastBlockIntact()) layout_.rebuild(text_, *this); // an emptied composition took nodes with it
-        raise(composition_.follow(dataOf(event)));
+        if (composition_.active()) composed_ += composition_.follow(dataOf(event));
     });
     listeners_.on(box_, "compositionend", [this](val event) { compositionEnd(event); });
-    // Whatever got past beforeinput all the same is undone.
     listeners_.on(box_, "input", [this](val event) {
-        if (!event["isComposing"].as<bool>()) showAgain();
+        if (!composition_.active()) {
+            if (!event["isComposing"].as<bool>()) showAgain(); // whatever got past beforeinput is undone
+            return;
+        }
+        if (!lastBlockIntact()) layout_.rebuild(text_, *this); // an emptied composition took nodes with it
+        raise(std::exchange(composed_, {}));
     });
     for (const char* refused : {"paste", "cut", "drop"})
         listeners_.on(box_, refused, [](val event) { event.call<void>("preventDefault"); });
@@ -136,7 +141,8 @@ void TextBox::compositionStart(val event) {
 }
 
 void TextBox::compositionEnd(val event) {
-    const std::u16string codes = composition_.active() ? composition_.follow(dataOf(event)) : u"";
+    const std::u16string codes =
+        std::exchange(composed_, {}) + (composition_.active() ? composition_.follow(dataOf(event)) : u"");
     composition_.end();
     box_["classList"].call<void>("remove", std::string("composing"));
     end_.call<void>("replaceChildren");

@@ -54,6 +54,7 @@ private:
     TextBlocks layout_;
     std::u16string text_;
     Composition composition_;
+    std::u16string composed_; // the codes of the composition's latest change, raised once it is in
     bool compositionStrayed_ = false; // some of it went into the program's text, which is then shown again
     bool keyHandled_ = false;         // the key now down was raised: its input events raise nothing more
     Listeners listeners_;

@@ -4,7 +4,7 @@
 // key presses the user made, and nothing of a composition shows.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { cycleText } from './lib.mjs';
+import { cycleText, textAreaState } from './lib.mjs';
 import { programFixture } from './fixture.mjs';
 
 const { fresh } = programFixture();
@@ -48,32 +48,6 @@ const routes = [
   ['physical keys between compositions are each one key', [physical('a', [97]), compose('xy', 2), commit('xy'),
     physical('Enter', [13]), physical('Backspace', [8]), physical('b', [98])]],
 ];
-
-// The program's text as its blocks hold it, and what else the text area holds: every other text there
-// must take no room on the screen, and no element may be added.
-function textAreaState(page) {
-  return page.evaluate(() => {
-    const box = document.querySelector('[data-form=frmPad] .textbox');
-    const blocks = [...box.querySelectorAll('.block')];
-    const programNodes = new Set(blocks.map((block) => block.firstChild));
-    const shownElsewhere = [];
-    const walker = document.createTreeWalker(box, NodeFilter.SHOW_TEXT);
-    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-      if (programNodes.has(node) || !node.length) continue;
-      const range = document.createRange();
-      range.selectNodeContents(node);
-      for (const rect of range.getClientRects())
-        if (rect.width > 0 || rect.height > 0) shownElsewhere.push({ text: node.data, width: rect.width, height: rect.height });
-    }
-    const strangers = [...box.querySelectorAll('*')].filter((element) =>
-      !element.matches('.group, .block, .block > .end'));
-    return {
-      text: blocks.map((block) => block.firstChild.data).join('\n'),
-      shownElsewhere,
-      strangers: strangers.map((element) => element.outerHTML),
-    };
-  });
-}
 
 async function send(page, cdp, step) {
   if (step.press) return page.keyboard.press(step.press);

@@ -58,18 +58,44 @@ export function shownText(page) {
     [...document.querySelectorAll('[data-form=frmPad] .textbox .block')].map((block) => block.textContent).join('\n'));
 }
 
+// The program's text as its blocks hold it, and what else the text area holds: every other text there
+// must take no room on the screen, and no element may be added.
+export function textAreaState(page) {
+  return page.evaluate(() => {
+    const box = document.querySelector('[data-form=frmPad] .textbox');
+    const blocks = [...box.querySelectorAll('.block')];
+    const programNodes = new Set(blocks.map((block) => block.firstChild));
+    const shownElsewhere = [];
+    const walker = document.createTreeWalker(box, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      if (programNodes.has(node) || !node.length) continue;
+      const range = document.createRange();
+      range.selectNodeContents(node);
+      for (const rect of range.getClientRects())
+        if (rect.width > 0 || rect.height > 0) shownElsewhere.push({ text: node.data, width: rect.width, height: rect.height });
+    }
+    const strangers = [...box.querySelectorAll('*')].filter((element) =>
+      !element.matches('.group, .block, .block > .end'));
+    return {
+      text: blocks.map((block) => block.firstChild.data).join('\n'),
+      shownElsewhere,
+      strangers: strangers.map((element) => element.outerHTML),
+    };
+  });
+}
+
 // The page's folder: what GROMFPAD_PAGE names (ctest passes it), else the one `make web` builds.
 export function pageFolder() {
   return process.env.GROMFPAD_PAGE ?? fileURLToPath(new URL('../../build/web/', import.meta.url));
 }
 
-// A fresh start of the program in a context of its own, on a 1024 × 768 viewport unless told otherwise.
-// Every page error and console error (the browser reports a Content-Security-Policy violation as one) is
+// A fresh start of the program in a context of its own, on a 1024 × 768 viewport unless told otherwise
+// (any other option is the context's: a phone's isMobile, hasTouch and deviceScaleFactor). Every page error and console error (the browser reports a Content-Security-Policy violation as one) is
 // kept in `problems`, for the test to fail on at its end. Resolves once the main window shows and its
 // text area has the focus, as a user finds it.
 export async function openProgram(browser, url, { viewport = { width: 1024, height: 768 }, permissions = [],
-  bypassCSP = false } = {}) {
-  const context = await browser.newContext({ viewport, bypassCSP });
+  bypassCSP = false, ...contextOptions } = {}) {
+  const context = await browser.newContext({ viewport, bypassCSP, ...contextOptions });
   if (permissions.length) await context.grantPermissions(permissions, { origin: url });
   const page = await context.newPage();
   const problems = [];
