@@ -127,6 +127,24 @@ async function assertTargetsHit(page, selector, when) {
   }
 }
 
+// The text area's last character and the part of the text area that shows, in the page's coordinates.
+function lastCharacter(page) {
+  return page.evaluate((pad) => {
+    const box = document.querySelector(`${pad} .textbox`);
+    const walker = document.createTreeWalker(box, NodeFilter.SHOW_TEXT);
+    let node = null;
+    for (let next = walker.nextNode(); next; next = walker.nextNode()) if (next.length) node = next;
+    const range = document.createRange();
+    range.setStart(node, node.length - 1);
+    range.setEnd(node, node.length);
+    const { left, right, top, bottom } = range.getBoundingClientRect();
+    const outer = box.getBoundingClientRect();
+    const viewLeft = outer.left + box.clientLeft, viewTop = outer.top + box.clientTop;
+    return { character: { left, right, top, bottom },
+      view: { left: viewLeft, top: viewTop, right: viewLeft + box.clientWidth, bottom: viewTop + box.clientHeight } };
+  }, pad);
+}
+
 // With GROMFPAD_SHOTS naming a folder, a picture of the page there, to look at.
 async function shot(page, name) {
   if (process.env.GROMFPAD_SHOTS) await page.screenshot({ path: join(process.env.GROMFPAD_SHOTS, `${name}.png`) });
@@ -266,20 +284,7 @@ describe('on phones and tablets', { concurrency }, () => {
       if (!device.fits) assert.deepEqual(lower.pad, lower.desktop, 'the maximised window against the lower desktop');
       assertTextAreaFits(lower, 'on the lower page');
       const end = async (when) => {
-        const { character, view } = await page.evaluate((pad) => {
-          const box = document.querySelector(`${pad} .textbox`);
-          const walker = document.createTreeWalker(box, NodeFilter.SHOW_TEXT);
-          let node = null;
-          for (let next = walker.nextNode(); next; next = walker.nextNode()) if (next.length) node = next;
-          const range = document.createRange();
-          range.setStart(node, node.length - 1);
-          range.setEnd(node, node.length);
-          const { left, right, top, bottom } = range.getBoundingClientRect();
-          const outer = box.getBoundingClientRect();
-          return { character: { left, right, top, bottom }, view: { left: outer.left + box.clientLeft,
-            top: outer.top + box.clientTop, right: outer.left + box.clientLeft + box.clientWidth,
-            bottom: outer.top + box.clientTop + box.clientHeight } };
-        }, pad);
+        const { character, view } = await lastCharacter(page);
         const bottom = Math.min(view.bottom, lower.visual.top + lower.visual.height);
         assert.ok(character.top >= view.top - 0.5 && character.bottom <= bottom + 0.5 && character.right <= view.right + 0.5,
           `the last character ${when} at ${JSON.stringify(character)}, outside the shown part ${JSON.stringify(view)}`);
@@ -290,5 +295,61 @@ describe('on phones and tablets', { concurrency }, () => {
       assert.deepEqual(lower.scrolled, noScroll, 'scrolled or zoomed on the lower page');
       await shot(page, `phone-${device.width}x${device.height}-keyboard`);
     }, onDevice(device)));
+  }
+});
+
+describe('when the screen changes', { concurrency }, () => {
+  test('turned with About open, both windows stay whole on the desktop, About scaled only while it must be', fresh(async (page) => {
+    await chooseFromFile(page, 'About');
+    await page.locator(about).waitFor();
+    const scaleOf = () => page.evaluate((about) => {
+      const frame = document.querySelector(about);
+      return frame.getBoundingClientRect().width / frame.offsetWidth;
+    }, about);
+    for (const [width, height] of [[844, 390], [390, 844]]) {
+      await page.setViewportSize({ width, height });
+      await page.evaluate(frames);
+      const state = await screenState(page);
+      assert.deepEqual(state.pad, state.desktop, `the maximised main window against the desktop at ${width} × ${height}`);
+      assertTextAreaFits(state, `at ${width} × ${height}`);
+      assertWithin(state.about, state.desktop, `the About window at ${width} × ${height}`);
+      assert.deepEqual(state.scrolled, noScroll, `scrolled or zoomed at ${width} × ${height}`);
+      const scale = await scaleOf();
+      if (width > 618) assert.equal(scale, 1, `About's scale at ${width} × ${height}`);
+      else assert.ok(scale < 1, `About's scale at ${width} × ${height}: ${scale}`);
+    }
+    await tap(page, page.locator(`${about} .button`));
+    assert.equal(await page.locator(about).count(), 0, 'About windows after a tap on OK');
+  }, onDevice(devices[0])));
+
+  // Safari's keyboard covers the lower part of the page without resizing it: only the visual viewport
+  // shrinks, and may be scrolled. Chromium has no such keyboard; the page is given a visual viewport of
+  // that shape instead, and told that it changed.
+  const viewports = [
+    ['the lower part covered', { offsetLeft: 0, offsetTop: 0, width: 390, height: 420, scale: 1 }, true],
+    ['the lower part covered and the view scrolled down', { offsetLeft: 0, offsetTop: 150, width: 390, height: 420, scale: 1 }, true],
+    ['the page pinch-zoomed', { offsetLeft: 40, offsetTop: 150, width: 195, height: 422, scale: 2 }, false],
+  ];
+  for (const [name, shape, follows] of viewports) {
+    test(`with ${name}, the maximised window ${follows ? 'follows what is seen' : 'stays as it is'}`, fresh(async (page) => {
+      for (let line = 0; line < 60; line += 1) await page.keyboard.type('abcdefgh\n');
+      await page.keyboard.type('ab');
+      const before = await screenState(page);
+      await page.evaluate((shape) => {
+        window.visualViewport = Object.assign(new EventTarget(), shape);
+        window.dispatchEvent(new Event('resize'));
+      }, shape);
+      const after = await screenState(page);
+      if (!follows) {
+        assert.deepEqual(after.pad, before.pad, 'the maximised window under a pinch zoom');
+        return;
+      }
+      assert.deepEqual(after.pad, { left: shape.offsetLeft, top: shape.offsetTop, width: shape.width, height: shape.height },
+        'the maximised window against the visual viewport');
+      assertTextAreaFits(after, 'in the visual viewport');
+      await page.keyboard.type('abc');
+      const last = (await lastCharacter(page)).character.bottom;
+      assert.ok(last <= shape.offsetTop + shape.height, `the last character's bottom ${last} below the visual viewport's`);
+    }, onDevice(devices[0])));
   }
 });
