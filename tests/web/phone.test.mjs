@@ -90,14 +90,14 @@ function assertTextAreaFits({ pad: outer, client, text }, when) {
   assert.deepEqual(text, client, `text area against the client area ${when}`);
 }
 
-// Every target for a finger in the window SELECTOR and on the task bar, with the area that a finger gets
+// Every target for a finger in the window SELECTOR (or the page's message) and on the task bar, with the area that a finger gets
 // it in, as elementFromPoint finds it: from the drawn box's centre out to where another element answers
 // (up to 30 px each way), and the points of that rectangle (its corners, a pixel in: Chromium hit-tests
 // whole pixels) where something else answers.
 function fingerAreas(page, selector) {
   return page.evaluate((selector) => {
     const frame = document.querySelector(selector);
-    const elements = [...frame.querySelectorAll('.title-button, .menu-title, .menu-item, .client .button, .grip'),
+    const elements = [...frame.querySelectorAll('.title-button, .menu-title, .menu-item, .button, .grip'),
       ...document.querySelectorAll('#taskbar button')].filter((element) => element.getClientRects().length > 0);
     return elements.map((element) => {
       const box = element.getBoundingClientRect();
@@ -186,6 +186,7 @@ describe('on phones and tablets', { concurrency }, () => {
       await again.waitFor();
       const ended = await screenState(page);
       assert.deepEqual(ended.scrolled, noScroll, 'scrolled or zoomed once the program ended');
+      await assertTargetsHit(page, '#ended', 'once the program ended');
       await Promise.all([page.waitForEvent('load'), tap(page, again)]);
       await programStarted(page);
       assert.equal(await shownText(page), '', 'the text after a new start');
