@@ -253,6 +253,26 @@ describe('on phones and tablets', { concurrency }, () => {
     assert.equal(await shownText(page), 'gro', 'the text after the taps');
   }, onDevice(devices[0])));
 
+  test('a finger swiping over the text area scrolls the text in it, and neither the desktop nor the page', fresh(async (page, { context }) => {
+    for (let line = 0; line < 80; line += 1) await page.keyboard.type('abcdefgh\n');
+    const cdp = await context.newCDPSession(page);
+    const box = await page.locator(`${pad} .textbox`).boundingBox();
+    const scrollTop = () => page.evaluate((pad) => document.querySelector(`${pad} .textbox`).scrollTop, pad);
+    const bottom = await scrollTop();
+    await fingerDrag(page, cdp, { x: box.x + 100, y: box.y + 100 }, { x: box.x + 100, y: box.y + 400 }, 10);
+    await page.waitForTimeout(300); // a fling may go on a little
+    const up = await scrollTop();
+    assert.ok(up < bottom, `the text area's scrollTop ${up} after a swipe down, against ${bottom} before it`);
+    // Swiping on past the top: nothing else takes the scroll over.
+    for (let swipe = 0; swipe < 6; swipe += 1)
+      await fingerDrag(page, cdp, { x: box.x + 100, y: box.y + 100 }, { x: box.x + 100, y: box.y + 600 }, 10);
+    await page.waitForTimeout(300);
+    assert.equal(await scrollTop(), 0, 'the text area\'s scrollTop after swiping past its top');
+    const after = await screenState(page);
+    assert.deepEqual(after.scrolled, noScroll, 'scrolled or zoomed by the swipes');
+    assert.deepEqual(after.pad, after.desktop, 'the maximised window after the swipes');
+  }, onDevice(devices[0])));
+
   // What a long press does to a word, the platform's own selection, is made here with the selection API:
   // Chromium's emulation turns a held finger into no long press.
   test('a word selected in the text area is what Copy copies, and the text stays', fresh(async (page) => {
