@@ -4,6 +4,7 @@
 #include "WebWindow.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -26,6 +27,28 @@ WebPlatform::WebPlatform() : desktop_(byId("desktop")), taskbar_(byId("taskbar")
     if (desktop_.isNull() || taskbar_.isNull())
         throw std::runtime_error("the page has no desktop (#desktop) or task bar (#taskbar)");
     listeners_.on(val::global("window"), "resize", [this](val) { desktopResized(); });
+    // A phone's keyboard or browser bar may cover part of the page without resizing it.
+    val viewport = val::global("visualViewport");
+    if (!viewport.isUndefined() && !viewport.isNull()) {
+        listeners_.on(viewport, "resize", [this](val) { desktopResized(); });
+        listeners_.on(viewport, "scroll", [this](val) { desktopResized(); });
+    }
+}
+
+WebPlatform::Area WebPlatform::visibleArea() const {
+    const double width = desktop_["clientWidth"].as<double>(), height = desktop_["clientHeight"].as<double>();
+    val viewport = val::global("visualViewport");
+    // A pinch zoom shows less of the page on purpose: the windows stay as they are under it.
+    if (viewport.isUndefined() || viewport.isNull() || std::abs(viewport["scale"].as<double>() - 1) > 0.01)
+        return {0, 0, width, height};
+    val box = desktop_.call<val>("getBoundingClientRect");
+    const double left = viewport["offsetLeft"].as<double>() - box["left"].as<double>();
+    const double top = viewport["offsetTop"].as<double>() - box["top"].as<double>();
+    const double right = std::min(width, std::floor(left + viewport["width"].as<double>()));
+    const double bottom = std::min(height, std::floor(top + viewport["height"].as<double>()));
+    const double shownLeft = std::clamp(std::ceil(left), 0.0, width);
+    const double shownTop = std::clamp(std::ceil(top), 0.0, height);
+    return {shownLeft, shownTop, std::max(0.0, right - shownLeft), std::max(0.0, bottom - shownTop)};
 }
 
 void WebPlatform::prepare() {}

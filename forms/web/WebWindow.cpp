@@ -25,6 +25,8 @@ FrameSizes frameOf(const WindowDesign& design) {
 
 constexpr double minimisedWidth = 160;
 constexpr double smallestWidth = 120;
+// How much of a window's width a move leaves on the desktop, to take hold of again.
+constexpr double keptWidth = 48;
 
 enum Edge {
     Moves = 0,
@@ -62,6 +64,13 @@ void setFont(val element, const Font& font) {
     setStyle(element, "font-size", std::to_string(font.points) + "pt");
     setStyle(element, "font-weight", font.bold ? "700" : "400");
     setStyle(element, "font-style", font.italic ? "italic" : "normal");
+}
+
+// A focus that scrolls nothing: the desktop is no scrolling area, and a window is wholly in view already.
+void focusInPlace(val element) {
+    val options = val::object();
+    options.set("preventScroll", true);
+    element.call<void>("focus", options);
 }
 
 bool takesFocus(const ControlDesign& design) {
@@ -134,7 +143,7 @@ WebWindow::WebWindow(WebPlatform& platform, const WindowDesign& design, WindowEv
         val target = event["target"];
         if (!target.call<val>("closest", std::string(".textbox, button, .menubar")).isNull()) return;
         event.call<void>("preventDefault");
-        if (!lastFocus_.isNull()) lastFocus_.call<void>("focus");
+        if (!lastFocus_.isNull()) focusInPlace(lastFocus_);
     });
     listeners_.on(frame_, "focusin", [this](val event) {
         val target = event["target"];
@@ -275,14 +284,20 @@ void WebWindow::place(const Control& control) {
         return;
     }
     const PixelBox box = scale_.box(design.left, design.top, control.width, control.height);
+    val element = control.element;
+    // A text box scrolled to its end stays so when it is made lower (an on-screen keyboard rising under
+    // a maximised window): the caret after the last character stays in view.
+    const bool atEnd = design.kind == ControlKind::TextBox &&
+                       element["scrollTop"].as<double>() + element["clientHeight"].as<double>() + 1 >=
+                           element["scrollHeight"].as<double>();
     // A text box's sunken edge would keep it 4 px wide and high however small it is made.
     if (design.kind == ControlKind::TextBox)
-        control.element["classList"].call<void>("toggle", std::string("edgeless"),
-                                                box.width < 4 || box.height < 4);
-    setStyle(control.element, "left", px(box.left));
-    setStyle(control.element, "top", px(box.top));
-    setStyle(control.element, "width", px(std::max(box.width, 0)));
-    setStyle(control.element, "height", px(std::max(box.height, 0)));
+        element["classList"].call<void>("toggle", std::string("edgeless"), box.width < 4 || box.height < 4);
+    setStyle(element, "left", px(box.left));
+    setStyle(element, "top", px(box.top));
+    setStyle(element, "width", px(std::max(box.width, 0)));
+    setStyle(element, "height", px(std::max(box.height, 0)));
+    if (atEnd) element.set("scrollTop", element["scrollHeight"]);
 }
 
 void WebWindow::buildGrips() {
@@ -335,11 +350,14 @@ void WebWindow::drag(val event) {
     const Rect& from = drag_->from;
     const double smallestHeight = frameAllowance().height;
     Rect to = from;
+    const Rect shown = area();
     if (drag_->edges == Moves) {
         // The title bar stays on the desktop, where it can be taken hold of again.
-        const double lowest = platform_.desktop()["clientHeight"].as<double>() - frameAllowance().top;
-        to.left = from.left + dx;
-        to.top = std::clamp(from.top + dy, 0.0, std::max(lowest, 0.0));
+        const double lowest = shown.top + shown.height - frameAllowance().top * shrink_;
+        const double grip = std::min(from.width * shrink_, keptWidth);
+        to.left = std::clamp(from.left + dx, shown.left + grip - from.width * shrink_,
+                             std::max(shown.left, shown.left + shown.width - grip));
+        to.top = std::clamp(from.top + dy, shown.top, std::max(lowest, shown.top));
     }
     if (drag_->edges & Left) {
         to.left = std::min(from.left + dx, from.left + from.width - smallestWidth);
@@ -347,7 +365,8 @@ void WebWindow::drag(val event) {
     }
     if (drag_->edges & Right) to.width = std::max(smallestWidth, from.width + dx);
     if (drag_->edges & Top) {
-        to.top = std::clamp(from.top + dy, 0.0, from.top + from.height - smallestHeight);
+        to.top =
+            std::clamp(from.top + dy, std::min(shown.top, from.top), from.top + from.height - smallestHeight);
         to.height = from.top + from.height - to.top;
     }
     if (drag_->edges & Bottom) to.height = std::max(smallestHeight, from.height + dy);
@@ -366,15 +385,14 @@ void WebWindow::maximise() {
     maximised_ = true;
     frame_["classList"].call<void>("add", std::string("maximised"));
     if (!maximiseButton_.isNull()) setAttribute(maximiseButton_, "aria-label", std::string("Restore"));
-    val desktop = platform_.desktop();
-    setRect({0, 0, desktop["clientWidth"].as<double>(), desktop["clientHeight"].as<double>()});
+    setRect(area());
 }
 
 void WebWindow::restore() {
     maximised_ = false;
     frame_["classList"].call<void>("remove", std::string("maximised"));
     if (!maximiseButton_.isNull()) setAttribute(maximiseButton_, "aria-label", std::string("Maximise"));
-    setRect(restored_);
+    setRect(keptOnDesktop(restored_));
 }
 
 // Only the task bar's button is left; a minimised window tells the size of a bare title bar.
@@ -393,10 +411,13 @@ void WebWindow::fromTaskbar() {
 void WebWindow::show() {
     if (!shown_) {
         shown_ = true;
-        val desktop = platform_.desktop();
-        rect_.left = std::max(0.0, std::round((desktop["clientWidth"].as<double>() - rect_.width) / 2));
-        rect_.top = std::max(0.0, std::round((desktop["clientHeight"].as<double>() - rect_.height) / 2));
+        fitShrink();
+        const Rect shown = area();
+        rect_.left = std::max(shown.left, std::round(shown.left + (shown.width - rect_.width * shrink_) / 2));
+        rect_.top = std::max(shown.top, std::round(shown.top + (shown.height - rect_.height * shrink_) / 2));
         applyRect();
+        // Where its design is too big for the desktop, the window starts as big as the desktop is.
+        if (design_.border == BorderStyle::Sizable && keptOnDesktop(rect_) != rect_) maximise();
         setHidden(frame_, false);
         if (!taskButton_.isNull()) setHidden(taskButton_, false);
         platform_.activate(*this);
@@ -410,7 +431,7 @@ void WebWindow::show() {
     if (lastFocus_.isNull())
         focusFirst();
     else
-        lastFocus_.call<void>("focus");
+        focusInPlace(lastFocus_);
     if (wasMinimised && events_) events_->resized(); // the window may be gone after this
 }
 
@@ -423,7 +444,7 @@ void WebWindow::focusFirst() {
     if (found.textBox)
         found.textBox->focus();
     else
-        found.element.call<void>("focus");
+        focusInPlace(found.element);
 }
 
 void WebWindow::keyDown(val event) {
@@ -483,10 +504,60 @@ void WebWindow::setActive(bool active) {
 
 void WebWindow::setLayer(int layer) { setStyle(frame_, "z-index", std::to_string(layer)); }
 
+// Turned, shrunk, or partly covered by a keyboard: a maximised window fills what is seen of the desktop, any
+// other stays wholly on it.
 void WebWindow::desktopResized() {
-    if (!maximised_) return;
-    val desktop = platform_.desktop();
-    setRect({0, 0, desktop["clientWidth"].as<double>(), desktop["clientHeight"].as<double>()});
+    if (maximised_) return setRect(area());
+    if (!shown_) return;
+    fitShrink();
+    setRect(keptOnDesktop(rect_));
+}
+
+WebWindow::Rect WebWindow::area() const {
+    const WebPlatform::Area shown = platform_.visibleArea();
+    return {shown.left, shown.top, shown.width, shown.height};
+}
+
+// The room that a finger needs beyond a window's edges to take hold of them (the stylesheet's --reach).
+double WebWindow::reach() const {
+    val style = val::global("getComputedStyle")(frame_);
+    const double reach =
+        val::global("parseFloat")(style.call<val>("getPropertyValue", std::string("--reach"))).as<double>();
+    return std::isfinite(reach) ? std::max(reach, 0.0) : 0;
+}
+
+// RECT where it is wholly on the seen desktop; otherwise moved and, if it must, made smaller to fit, with
+// room around it to take hold of its edges.
+WebWindow::Rect WebWindow::keptOnDesktop(Rect rect) const {
+    const Rect shown = area();
+    const double width = rect.width * shrink_, height = rect.height * shrink_;
+    if (rect.left >= shown.left && rect.top >= shown.top && rect.left + width <= shown.left + shown.width &&
+        rect.top + height <= shown.top + shown.height)
+        return rect;
+    const double margin = design_.border == BorderStyle::Sizable ? reach() : 0;
+    const Rect room = {shown.left + margin, shown.top + margin, std::max(0.0, shown.width - 2 * margin),
+                       std::max(0.0, shown.height - 2 * margin)};
+    if (design_.border == BorderStyle::Sizable) {
+        rect.width = std::max(std::min(rect.width, room.width), smallestWidth);
+        rect.height = std::max(std::min(rect.height, room.height), frameAllowance().height);
+    }
+    rect.left =
+        std::max(room.left, std::min(rect.left, std::floor(room.left + room.width - rect.width * shrink_)));
+    rect.top =
+        std::max(room.top, std::min(rect.top, std::floor(room.top + room.height - rect.height * shrink_)));
+    return rect;
+}
+
+// A window whose size is fixed is drawn smaller, as one picture, where the seen desktop is narrower or
+// lower than it.
+void WebWindow::fitShrink() {
+    if (design_.border == BorderStyle::Sizable) return;
+    const Rect shown = area();
+    const double shrink = std::min({1.0, shown.width / rect_.width, shown.height / rect_.height});
+    if (shrink == shrink_ || shrink <= 0) return;
+    shrink_ = shrink;
+    setStyle(frame_, "--shrink", std::to_string(shrink_));
+    setStyle(frame_, "transform", shrink_ < 1 ? "scale(" + std::to_string(shrink_) + ")" : "none");
 }
 
 Twips WebWindow::outerWidth() const { return scale_.twips(int(minimised_ ? minimisedWidth : rect_.width)); }

@@ -1,5 +1,6 @@
 // A window of the page's desktop built from a window design: its frame, title bar, menu bar and controls.
-// Moved by its title bar, sized by its edges, maximised, minimised to the task bar and restored.
+// Moved by its title bar, sized by its edges, maximised, minimised to the task bar and restored; kept
+// wholly where the user sees the desktop, however small the screen.
 #pragma once
 
 #include "Dom.hpp"
@@ -65,6 +66,10 @@ private:
     void setRect(Rect rect);
     void startDrag(val event, int edges);
     void drag(val event);
+    Rect area() const;
+    double reach() const;
+    Rect keptOnDesktop(Rect rect) const;
+    void fitShrink();
     void maximise();
     void minimise();
     void restore();
@@ -90,6 +95,7 @@ private:
     std::vector<std::pair<val, char16_t>> buttons_; // push buttons and their access letters
     val lastFocus_ = val::null();
     Rect rect_{}, restored_{};
+    double shrink_ = 1; // a window of a fixed size is drawn smaller where the desktop cannot hold it
     bool shown_ = false, maximised_ = false, minimised_ = false, altAlone_ = false;
     std::optional<Drag> drag_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0); // gone with the window, to tell a handler so

@@ -89,13 +89,14 @@ export function pageFolder() {
   return process.env.GROMFPAD_PAGE ?? fileURLToPath(new URL('../../build/web/', import.meta.url));
 }
 
-// A fresh start of the program in a context of its own, on a 1024 × 768 viewport unless told otherwise
-// (any other option is the context's: a phone's isMobile, hasTouch and deviceScaleFactor). Every page error and console error (the browser reports a Content-Security-Policy violation as one) is
+// A fresh start of the program in a context of its own, on a 1024 × 768 viewport unless told otherwise.
+// Every page error and console error (the browser reports a Content-Security-Policy violation as one) is
 // kept in `problems`, for the test to fail on at its end. Resolves once the main window shows and its
-// text area has the focus, as a user finds it.
+// text area has the focus, as a user finds it. DEVICE may emulate a phone: { isMobile, hasTouch,
+// deviceScaleFactor }.
 export async function openProgram(browser, url, { viewport = { width: 1024, height: 768 }, permissions = [],
-  bypassCSP = false, ...contextOptions } = {}) {
-  const context = await browser.newContext({ viewport, bypassCSP, ...contextOptions });
+  bypassCSP = false, device = {} } = {}) {
+  const context = await browser.newContext({ viewport, bypassCSP, ...device });
   if (permissions.length) await context.grantPermissions(permissions, { origin: url });
   const page = await context.newPage();
   const problems = [];
