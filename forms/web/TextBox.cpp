@@ -30,8 +30,8 @@ constexpr std::size_t blocksPerGroup = 32;
 } // namespace
 
 TextBox::TextBox(val parent, std::u16string name, KeyPressed keyPressed)
-    : keyPressed_(std::move(keyPressed)), box_(element("div", "textbox", parent)), end_(element("span", "end")),
-      layout_(linesPerBlock) {
+    : keyPressed_(std::move(keyPressed)), box_(element("div", "textbox", parent)), end_(element("span")),
+      composer_(element("span", "composer")), layout_(linesPerBlock) {
     // Editable, so that the browser gives it a caret that moves and a selection; every edit is refused
     // below, so only the program changes the text.
     setAttribute(box_, "contenteditable", std::string("true"));
@@ -43,6 +43,7 @@ TextBox::TextBox(val parent, std::u16string name, KeyPressed keyPressed)
     setAttribute(box_, "autocapitalize", std::string("off"));
     setAttribute(box_, "autocorrect", std::string("off"));
     setAttribute(box_, "translate", std::string("no"));
+    box_.call<void>("append", composer_);
     addBlock();
 
     listeners_.on(box_, "keydown", [this](val event) { keyDown(event); });
@@ -117,7 +118,7 @@ void TextBox::beforeInput(val event) {
         // lands in the program's text is put right when it ends.
         val ranges = event.call<val>("getTargetRanges");
         for (int i = 0, count = ranges["length"].as<int>(); i < count; ++i)
-            if (!end_.call<bool>("contains", ranges[i]["startContainer"])) compositionStrayed_ = true;
+            if (!composer_.call<bool>("contains", ranges[i]["startContainer"])) compositionStrayed_ = true;
         return;
     }
     event.call<void>("preventDefault");
@@ -135,7 +136,8 @@ void TextBox::compositionStart(val event) {
     // The caret goes back to its place after the text, even where the input method took a word of the text
     // back into its composition (an autocorrection): that word stays as the program made it.
     box_["classList"].call<void>("add", std::string("composing"));
-    val::global("getSelection")().call<void>("collapse", end_, 0);
+    placeComposer();
+    val::global("getSelection")().call<void>("collapse", composer_, 0);
     compositionStrayed_ = false;
     composition_.start(dataOf(event));
 }
@@ -145,7 +147,7 @@ void TextBox::compositionEnd(val event) {
         std::exchange(composed_, {}) + (composition_.active() ? composition_.follow(dataOf(event)) : u"");
     composition_.end();
     box_["classList"].call<void>("remove", std::string("composing"));
-    end_.call<void>("replaceChildren");
+    composer_.call<void>("replaceChildren");
     // The text is put right before the last codes change it: a browser may have taken nodes of the last
     // block away with an emptied composition. Only a composition gone astray costs every block again.
     if (compositionStrayed_ || !lastBlockIntact()) layout_.rebuild(text_, *this);
@@ -191,13 +193,26 @@ void TextBox::caretToEnd() {
         else if (caret - margin < left)
             box_.set("scrollLeft", number(box_, "scrollLeft") - (left - caret + margin));
     }
-    // The caret stays inside a composition while it lasts: moving it would end the composition.
-    if (document()["activeElement"] == box_ && !composition_.active())
+    // The caret stays inside a composition while it lasts: moving it would end the composition. The
+    // composition follows the end of the text instead, so that its caret shows there.
+    if (composition_.active())
+        placeComposer();
+    else if (document()["activeElement"] == box_)
         val::global("getSelection")().call<void>("collapse", blocks_.back(), 1);
 }
 
+void TextBox::placeComposer() {
+    val end = end_.call<val>("getBoundingClientRect"), box = box_.call<val>("getBoundingClientRect");
+    setStyle(composer_, "left",
+             px(number(end, "left") - number(box, "left") - number(box_, "clientLeft") +
+                number(box_, "scrollLeft")));
+    setStyle(
+        composer_, "top",
+        px(number(end, "top") - number(box, "top") - number(box_, "clientTop") + number(box_, "scrollTop")));
+}
+
 void TextBox::clear() {
-    box_.call<void>("replaceChildren");
+    box_.call<void>("replaceChildren", composer_);
     blocks_.clear();
     groups_.clear();
 }

@@ -35,6 +35,7 @@ private:
     void raise(const std::u16string& codes);
     void showAgain();
     void caretToEnd();
+    void placeComposer();
 
     // BlockView
     void clear() override;
@@ -48,13 +49,15 @@ private:
     std::vector<val> blocks_; // each a block element holding one text node
     std::vector<val> groups_; // the blocks, a few dozen to a group, so that a layout walks few of them
     // Empty, after the last block's text: where the text ends on the screen, found without measuring text.
-    // An input method composes inside it, where nothing of its text shows, so that the program's text
-    // before it can change while it composes.
     val end_;
+    // Where an input method composes: first in the area, so that the program's text can change while it
+    // composes without moving it (the browser places its caret by counting characters from the start),
+    // placed over the end of the text, and nothing of its text shows.
+    val composer_;
     TextBlocks layout_;
     std::u16string text_;
     Composition composition_;
-    std::u16string composed_; // the codes of the composition's latest change, raised once it is in
+    std::u16string composed_;         // the codes of the composition's latest change, raised once it is in
     bool compositionStrayed_ = false; // some of it went into the program's text, which is then shown again
     bool keyHandled_ = false;         // the key now down was raised: its input events raise nothing more
     Listeners listeners_;

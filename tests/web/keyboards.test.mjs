@@ -4,7 +4,7 @@
 // key presses the user made, and nothing of a composition shows.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { cycleText, textAreaState } from './lib.mjs';
+import { cycleText, editingText, textAreaState } from './lib.mjs';
 import { programFixture } from './fixture.mjs';
 
 const { fresh } = programFixture();
@@ -52,9 +52,7 @@ const routes = [
 async function send(page, cdp, step) {
   if (step.press) return page.keyboard.press(step.press);
   const [method, params] = step.send;
-  const textLength = await page.evaluate(() =>
-    [...document.querySelectorAll('[data-form=frmPad] .textbox .block')].map((block) => block.firstChild.data).join('\n').length);
-  await cdp.send(method, step.replace ? { ...params, ...step.replace(textLength) } : params);
+  await cdp.send(method, step.replace ? { ...params, ...step.replace((await editingText(page)).length) } : params);
   if (step.up) await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Unidentified', windowsVirtualKeyCode: 229 });
 }
 

@@ -75,12 +75,26 @@ export function textAreaState(page) {
         if (rect.width > 0 || rect.height > 0) shownElsewhere.push({ text: node.data, width: rect.width, height: rect.height });
     }
     const strangers = [...box.querySelectorAll('*')].filter((element) =>
-      !element.matches('.group, .block, .block > .end'));
+      !element.matches('.group, .block, .block > span:last-child, .textbox > .composer'));
     return {
       text: blocks.map((block) => block.firstChild.data).join('\n'),
       shownElsewhere,
       strangers: strangers.map((element) => element.outerHTML),
     };
+  });
+}
+
+// The text area's text as the browser's editing counts it, the count that an input method's replacement
+// range is given in (a block's edge is a line break there, and so may be what it shows after a last empty
+// line). The caret is put back at the end.
+export function editingText(page) {
+  return page.evaluate(() => {
+    const box = document.querySelector('[data-form=frmPad] .textbox');
+    const selection = getSelection();
+    selection.selectAllChildren(box);
+    const text = selection.toString();
+    selection.collapse([...box.querySelectorAll('.block')].at(-1), 1);
+    return text;
   });
 }
 
