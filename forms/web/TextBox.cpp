@@ -209,6 +209,7 @@ void TextBox::placeComposer() {
     setStyle(
         composer_, "top",
         px(number(end, "top") - number(box, "top") - number(box_, "clientTop") + number(box_, "scrollTop")));
+    setStyle(composer_, "height", px(number(end, "height"))); // the caret's height, at the end of the text
 }
 
 void TextBox::clear() {

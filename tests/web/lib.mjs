@@ -59,7 +59,8 @@ export function shownText(page) {
 }
 
 // The program's text as its blocks hold it, and what else the text area holds: every other text there
-// must take no room on the screen, and no element may be added.
+// (a composition) must show nothing, lying wholly outside the element that clips it, and no element may
+// be added.
 export function textAreaState(page) {
   return page.evaluate(() => {
     const box = document.querySelector('[data-form=frmPad] .textbox');
@@ -71,8 +72,12 @@ export function textAreaState(page) {
       if (programNodes.has(node) || !node.length) continue;
       const range = document.createRange();
       range.selectNodeContents(node);
-      for (const rect of range.getClientRects())
-        if (rect.width > 0 || rect.height > 0) shownElsewhere.push({ text: node.data, width: rect.width, height: rect.height });
+      const clip = node.parentElement.getBoundingClientRect();
+      for (const rect of range.getClientRects()) {
+        const width = Math.min(rect.right, clip.right) - Math.max(rect.left, clip.left);
+        const height = Math.min(rect.bottom, clip.bottom) - Math.max(rect.top, clip.top);
+        if (width > 0 && height > 0) shownElsewhere.push({ text: node.data, width, height });
+      }
     }
     const strangers = [...box.querySelectorAll('*')].filter((element) =>
       !element.matches('.group, .block, .block > span:last-child, .textbox > .composer'));
