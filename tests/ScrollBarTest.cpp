@@ -46,8 +46,8 @@ TEST(ScrollBar, TheThumbRunsTheWholeTrackAndKeepsItsLeastLength) {
 
 // A drawn bar's dragged thumb comes back to where the pointer put it, wherever the track can show that.
 TEST(ScrollBar, ADraggedThumbStaysUnderThePointer) {
-    for (const ScrollBarState bar : {ScrollBarState{100000, 50, 0}, ScrollBarState{920, 545, 0},
-                                     ScrollBarState{1000, 400, 0}}) {
+    for (const ScrollBarState bar :
+         {ScrollBarState{100000, 50, 0}, ScrollBarState{920, 545, 0}, ScrollBarState{1000, 400, 0}}) {
         const forms::Thumb thumb = forms::thumbOf(bar, 300, 15);
         for (forms::Pixels offset = 0; offset <= 300 - thumb.length; ++offset) {
             ScrollBarState moved = bar;

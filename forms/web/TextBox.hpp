@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Dom.hpp"
+#include "ScrollBars.hpp"
 #include "forms/TextBlocks.hpp"
 
 #include <functional>
@@ -47,6 +48,7 @@ private:
     val end_;
     TextBlocks layout_;
     std::u16string text_;
+    ScrollBars bars_;
     Listeners listeners_;
 };
 
