@@ -167,14 +167,26 @@ double ScrollBars::along(const Bar& bar, val event) const {
 
 void ScrollBars::act(Bar& bar, ScrollAction action, std::int64_t track) {
     const ScrollBarState state = stateOf(bar);
-    // An arrow steps a line down, or about a character across, as a desktop text box's arrows do.
-    const double font = pixelsOf(val::global("getComputedStyle")(box_), "fontSize");
-    const std::int64_t line = std::max<std::int64_t>(std::lround(bar.vertical ? font * 1.2 : font / 2), 1);
+    const std::int64_t line = std::max<std::int64_t>(bar.vertical ? lineStep().down : lineStep().across, 1);
     const std::int64_t to =
         std::clamp<std::int64_t>(scrolledTo(action, state.position, line,
                                             std::max<std::int64_t>(state.page, 1), state.maximum(), track),
                                  0, state.maximum());
     box_.set(bar.vertical ? "scrollTop" : "scrollLeft", double(to));
+}
+
+// An arrow steps a line down, or a character across, as a desktop text box's arrows do: measured once, on a
+// line of the box's font, when an arrow is first pressed.
+ScrollBars::Step ScrollBars::lineStep() {
+    if (step_.down) return step_;
+    val style = val::global("getComputedStyle")(box_);
+    val probe = element("div", "scroll-probe-line", overlay_);
+    for (const char* property : {"font-family", "font-size", "font-weight", "font-style", "line-height"})
+        setStyle(probe, property, style.call<std::string>("getPropertyValue", std::string(property)));
+    probe.set("textContent", std::string("x"));
+    step_ = {std::int64_t(number(probe, "offsetHeight")), std::int64_t(number(probe, "offsetWidth"))};
+    probe.call<void>("remove");
+    return step_;
 }
 
 void ScrollBars::pressed(Bar& bar, val event) {

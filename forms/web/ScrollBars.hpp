@@ -33,6 +33,9 @@ private:
         double from;        // where the pointer went down, along the bar
         Pixels thumbOffset; // where the thumb was then
     };
+    struct Step {
+        std::int64_t down = 0, across = 0;
+    };
     struct Press {
         Bar* bar;
         ScrollAction action;
@@ -47,6 +50,7 @@ private:
     Pixels trackLength(const Bar& bar) const;
     double along(const Bar& bar, val event) const;
     void act(Bar& bar, ScrollAction action, std::int64_t track = 0);
+    Step lineStep();
     void pressed(Bar& bar, val event);
     void repeat();
     void repeatAfter(double milliseconds);
@@ -61,6 +65,7 @@ private:
     long repeat_ = 0;    // the timer that repeats a held press, or 0
     std::optional<Drag> drag_;
     std::optional<Press> press_;
+    Step step_;
     Listeners listeners_;
 };
 

@@ -226,23 +226,30 @@ describe('the windows\' edges and colours', { concurrency: true }, () => {
     }
   }));
 
-  test('a forced-colours mode gives every window the system\'s colours', fresh({ ...desktop, forcedColors: 'active' }, async (page) => {
-    await page.getByRole('menubar').getByRole('menuitem', { name: 'File' }).click();
-    const face = await colourOf(page, 'ButtonFace');
-    const text = await colourOf(page, 'ButtonText');
-    const seen = await page.evaluate(() => {
-      const style = (selector) => getComputedStyle(document.querySelector(selector));
-      return {
-        window: style('[data-form=frmPad]').backgroundColor,
-        menu: style('[data-form=frmPad] .menu').backgroundColor,
-        item: style('[data-form=frmPad] .menu-item:not(:focus)').color,
-        frameEdge: style('[data-form=frmPad]').borderBottomColor,
-        separator: style('[data-form=frmPad] .menu-separator').borderTopColor,
-        textArea: style('[data-form=frmPad] .textbox').backgroundColor,
-        text: style('[data-form=frmPad] .textbox').color,
-      };
-    });
-    assert.deepEqual(seen, { window: face, menu: face, item: text, frameEdge: text, separator: text,
-      textArea: await colourOf(page, 'Field'), text: await colourOf(page, 'FieldText') });
-  }));
+  // On a phone the page draws the scroll bars: they take the system's colours too.
+  for (const [name, options] of [['', desktop], [', the drawn scroll bars too', phone]]) {
+    test(`a forced-colours mode gives every window the system's colours${name}`, fresh({ ...options, forcedColors: 'active' }, async (page) => {
+      await page.getByRole('menubar').getByRole('menuitem', { name: 'File' }).click();
+      const face = await colourOf(page, 'ButtonFace');
+      const text = await colourOf(page, 'ButtonText');
+      const seen = await page.evaluate(() => {
+        const style = (selector) => getComputedStyle(document.querySelector(selector));
+        const drawn = document.querySelector('[data-form=frmPad] .scroll-bar');
+        return {
+          window: style('[data-form=frmPad]').backgroundColor,
+          menu: style('[data-form=frmPad] .menu').backgroundColor,
+          item: style('[data-form=frmPad] .menu-item:not(:focus)').color,
+          frameEdge: style('[data-form=frmPad]').borderBottomColor,
+          separator: style('[data-form=frmPad] .menu-separator').borderTopColor,
+          textArea: style('[data-form=frmPad] .textbox').backgroundColor,
+          text: style('[data-form=frmPad] .textbox').color,
+          ...(drawn && { track: getComputedStyle(drawn).backgroundColor,
+            thumb: getComputedStyle(drawn.querySelector('.scroll-thumb')).backgroundColor }),
+        };
+      });
+      assert.deepEqual(seen, { window: face, menu: face, item: text, frameEdge: text, separator: text,
+        textArea: await colourOf(page, 'Field'), text: await colourOf(page, 'FieldText'),
+        ...(options === phone && { track: face, thumb: text }) });
+    }));
+  }
 });
