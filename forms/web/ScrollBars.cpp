@@ -70,10 +70,16 @@ void ScrollBars::build(val parent) {
     // A wheel turned over a bar scrolls the box under it, as over the engine's own bars.
     listeners_.on(overlay_, "wheel", [this](val event) {
         event.call<void>("preventDefault");
-        const double scale = event["deltaMode"].as<int>() == 0 ? 1 : 16;
+        // Deltas come in pixels, lines (Firefox's wheel) or pages.
+        const int mode = event["deltaMode"].as<int>();
+        const auto unit = [&](bool down) {
+            if (mode == 0) return 1.0;
+            if (mode == 1) return double(down ? lineStep().down : lineStep().across);
+            return number(box_, down ? "clientHeight" : "clientWidth");
+        };
         val by = val::object();
-        by.set("left", number(event, "deltaX") * scale);
-        by.set("top", number(event, "deltaY") * scale);
+        by.set("left", number(event, "deltaX") * unit(false));
+        by.set("top", number(event, "deltaY") * unit(true));
         box_.call<void>("scrollBy", by);
     });
 }

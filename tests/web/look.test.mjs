@@ -157,7 +157,7 @@ describe('the text area\'s scroll bars', { concurrency: true }, () => {
     assertThumbFollows(state.vertical, 'after a touch drag');
   }));
 
-  test('page on a track press and step on an arrow, as the engine\'s own do', fresh(phone, async (page) => {
+  test('page on a track press, step on an arrow and follow a wheel, as the engine\'s own do', fresh(phone, async (page) => {
     await fitMainWindow(page);
     await typeLines(page, 150);
     const page1 = await page.locator(`${pad} .textbox`).evaluate((box) => box.clientHeight);
@@ -179,6 +179,16 @@ describe('the text area\'s scroll bars', { concurrency: true }, () => {
     const step = state.vertical.scrolled - paged;
     assert.ok(step > 5 && step < page1 / 4, `the arrow stepped ${step} px`);
     assertThumbFollows(state.vertical, 'after an arrow press');
+    // A wheel over the text scrolls it; over a bar, too.
+    for (const [where, wheelX] of [['the text', rect.left - 100], ['the bar', x]]) {
+      const from = state.vertical.scrolled;
+      await page.mouse.move(wheelX, (rect.top + rect.bottom) / 2);
+      await page.mouse.wheel(0, -120);
+      await page.waitForFunction(({ pad, from }) => document.querySelector(`${pad} .textbox`).scrollTop < from, { pad, from });
+      await frames(page);
+      state = await bars(page);
+      assertThumbFollows(state.vertical, `after a wheel over ${where}`);
+    }
     // The keyboard stayed with the text area through every press.
     assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('aria-label')), 'Text');
   }));
