@@ -67,6 +67,10 @@ void ScrollBars::build(val parent) {
         place();
         update();
     });
+    // A press on a bar neither selects nor takes the focus: the window gives it back to the control that
+    // had it, as it does for any press outside a control. Its pointerdown is left alone, or no mousedown
+    // would come for the window to hear.
+    listeners_.on(overlay_, "mousedown", [](val event) { event.call<void>("preventDefault"); });
     // A wheel turned over a bar scrolls the box under it, as over the engine's own bars.
     listeners_.on(overlay_, "wheel", [this](val event) {
         event.call<void>("preventDefault");
@@ -197,7 +201,6 @@ ScrollBars::Step ScrollBars::lineStep() {
 
 void ScrollBars::pressed(Bar& bar, val event) {
     if (event["button"].as<int>() != 0) return;
-    event.call<void>("preventDefault"); // the text area keeps the keyboard and its selection
     released();
     const double at = along(bar, event);
     const double length = number(box_, bar.vertical ? "clientHeight" : "clientWidth");

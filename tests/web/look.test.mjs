@@ -192,6 +192,22 @@ describe('the text area\'s scroll bars', { concurrency: true }, () => {
     // The keyboard stayed with the text area through every press.
     assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('aria-label')), 'Text');
   }));
+
+  test('a press on a bar of the window behind gives it the keyboard back, in its text area', fresh(phone, async (page) => {
+    await fitMainWindow(page);
+    await typeLines(page, 150);
+    await page.getByRole('menubar').getByRole('menuitem', { name: 'File' }).click();
+    await page.getByRole('menu', { name: 'File' }).getByRole('menuitem', { name: 'About' }).click();
+    await page.waitForFunction(() => document.activeElement?.textContent === 'OK');
+    const { rect } = (await bars(page)).vertical;
+    for (const press of [(x, y) => page.mouse.click(x, y), (x, y) => page.touchscreen.tap(x, y)]) {
+      await page.evaluate(() => document.querySelector('[data-form=frmAbout] .button').focus());
+      await press((rect.left + rect.right) / 2, rect.top + arrow + 4);
+      await frames(page);
+      assert.deepEqual(await page.evaluate((pad) => ({ focused: document.activeElement?.getAttribute('aria-label'),
+        active: document.querySelector(pad).classList.contains('active') }), pad), { focused: 'Text', active: true });
+    }
+  }));
 });
 
 // The colour of a CSS colour name as this engine gives it.
