@@ -157,7 +157,7 @@ describe('the text area\'s scroll bars', { concurrency: true }, () => {
     assertThumbFollows(state.vertical, 'after a touch drag');
   }));
 
-  test('page on a track press, step on an arrow and follow a wheel, as the engine\'s own do', fresh(phone, async (page) => {
+  test('page on a track press, step on an arrow and follow a wheel and a pan, as the engine\'s own do', fresh(phone, async (page) => {
     await fitMainWindow(page);
     await typeLines(page, 150);
     const page1 = await page.locator(`${pad} .textbox`).evaluate((box) => box.clientHeight);
@@ -189,6 +189,18 @@ describe('the text area\'s scroll bars', { concurrency: true }, () => {
       state = await bars(page);
       assertThumbFollows(state.vertical, `after a wheel over ${where}`);
     }
+    // A finger's pan over the text scrolls it as the engine does; the thumb follows that too.
+    const from = state.vertical.scrolled;
+    const session = await page.context().newCDPSession(page);
+    const touch = (type, y) => session.send('Input.dispatchTouchEvent',
+      { type, touchPoints: type === 'touchEnd' ? [] : [{ x: rect.left - 100, y }] });
+    await touch('touchStart', rect.top + 100);
+    for (let y = rect.top + 110; y < rect.top + 300; y += 10) await touch('touchMove', y);
+    await touch('touchEnd');
+    await page.waitForFunction(({ pad, from }) => document.querySelector(`${pad} .textbox`).scrollTop < from, { pad, from });
+    await frames(page);
+    state = await bars(page);
+    assertThumbFollows(state.vertical, 'after a touch pan over the text');
     // The keyboard stayed with the text area through every press.
     assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('aria-label')), 'Text');
   }));
