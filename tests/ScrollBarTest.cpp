@@ -44,16 +44,20 @@ TEST(ScrollBar, TheThumbRunsTheWholeTrackAndKeepsItsLeastLength) {
               (forms::Thumb{0, 5, true})); // a track shorter than a thumb
 }
 
-// A drawn bar's dragged thumb comes back to where the pointer put it, wherever the track can show that.
+// A drawn bar's dragged thumb comes back to where the pointer put it: exactly where the track has a
+// position for each pixel, else at the next place a position puts it.
 TEST(ScrollBar, ADraggedThumbStaysUnderThePointer) {
-    for (const ScrollBarState bar :
-         {ScrollBarState{100000, 50, 0}, ScrollBarState{920, 545, 0}, ScrollBarState{1000, 400, 0}}) {
+    for (const ScrollBarState bar : {ScrollBarState{100000, 50, 0}, ScrollBarState{920, 545, 0},
+                                     ScrollBarState{1000, 400, 0}, ScrollBarState{200, 100, 0}}) {
         const forms::Thumb thumb = forms::thumbOf(bar, 300, 15);
-        for (forms::Pixels offset = 0; offset <= 300 - thumb.length; ++offset) {
+        const forms::Pixels room = 300 - thumb.length;
+        const forms::Pixels stride = (room + bar.maximum() - 1) / bar.maximum(); // pixels a position moves it
+        for (forms::Pixels offset = 0; offset <= room; ++offset) {
             ScrollBarState moved = bar;
             moved.position = forms::positionOfThumb(bar, 300, 15, offset);
-            if (bar.maximum() >= 300 - thumb.length)
-                EXPECT_EQ(forms::thumbOf(moved, 300, 15).offset, offset) << bar.total << " at " << offset;
+            const forms::Pixels back = forms::thumbOf(moved, 300, 15).offset;
+            EXPECT_TRUE(back >= offset && back - offset < stride)
+                << bar.total << ": dragged to " << offset << ", back at " << back;
             EXPECT_LE(moved.position, bar.maximum());
         }
     }
