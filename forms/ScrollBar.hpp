@@ -1,9 +1,10 @@
-// What a scroll bar shows, and whether a change of it is worth redrawing: Wine draws themed scroll bars
-// slowly, and a key that moves no thumb by a pixel should not pay for one.
+// What a scroll bar shows and what a press on it does, and whether a change of it is worth redrawing: Wine
+// draws themed scroll bars slowly, and a key that moves no thumb by a pixel should not pay for one.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace forms {
 
@@ -45,6 +46,63 @@ inline Thumb thumbOf(const ScrollBarState& bar, Pixels trackLength, Pixels least
 inline bool needsRedraw(const ScrollBarState& shown, const ScrollBarState& now, Pixels trackLength,
                         Pixels leastLength) {
     return thumbOf(shown, trackLength, leastLength) != thumbOf(now, trackLength, leastLength);
+}
+
+// What the user does to a scroll bar. Track follows the thumb while it is dragged, EndTrack comes when
+// the button is let go (Win32's SB_ENDSCROLL, Qt's sliderReleased).
+enum class ScrollAction {
+    LineBack,
+    LineForward,
+    PageBack,
+    PageForward,
+    ToStart,
+    ToEnd,
+    Track,
+    EndTrack,
+};
+
+// Where a scroll-bar action takes a bar's position that moves by `line` and `page`, and ends at `end`.
+inline std::int64_t scrolledTo(ScrollAction action, std::int64_t at, std::int64_t line, std::int64_t page,
+                               std::int64_t end, std::int64_t track) {
+    switch (action) {
+    case ScrollAction::LineBack:
+        return at - line;
+    case ScrollAction::LineForward:
+        return at + line;
+    case ScrollAction::PageBack:
+        return at - page;
+    case ScrollAction::PageForward:
+        return at + page;
+    case ScrollAction::ToStart:
+        return 0;
+    case ScrollAction::ToEnd:
+        return end;
+    case ScrollAction::Track:
+        return track;
+    case ScrollAction::EndTrack:
+        break;
+    }
+    return at;
+}
+
+// For a bar that draws its own thumb: the position that puts the thumb's start `offset` pixels down its
+// track, the inverse of thumbOf, so that a dragged thumb stays under the pointer.
+inline std::int64_t positionOfThumb(const ScrollBarState& bar, Pixels trackLength, Pixels leastLength,
+                                    Pixels offset) {
+    const Thumb thumb = thumbOf(bar, trackLength, leastLength);
+    const Pixels room = trackLength - thumb.length;
+    if (!thumb.shown || room <= 0) return 0;
+    const Pixels at = std::clamp<Pixels>(offset, 0, room);
+    // Rounded up: thumbOf rounds down, so the thumb comes back to exactly `offset` wherever it can.
+    return (at * bar.maximum() + room - 1) / room;
+}
+
+// A press `at` pixels down the track pages towards it; on the thumb, it does nothing.
+inline std::optional<ScrollAction> trackPress(const Thumb& thumb, Pixels at) {
+    if (!thumb.shown) return std::nullopt;
+    if (at < thumb.offset) return ScrollAction::PageBack;
+    if (at >= thumb.offset + thumb.length) return ScrollAction::PageForward;
+    return std::nullopt;
 }
 
 } // namespace forms

@@ -32,30 +32,6 @@ ViewRect intersection(const ViewRect& a, const ViewRect& b) {
             std::min(a.bottom, b.bottom)};
 }
 
-// Where a scroll-bar action takes a bar's position that moves by `line` and `page`, and ends at `end`.
-std::int64_t scrolledTo(ScrollAction action, std::int64_t at, std::int64_t line, std::int64_t page,
-                        std::int64_t end, std::int64_t track) {
-    switch (action) {
-    case ScrollAction::LineBack:
-        return at - line;
-    case ScrollAction::LineForward:
-        return at + line;
-    case ScrollAction::PageBack:
-        return at - page;
-    case ScrollAction::PageForward:
-        return at + page;
-    case ScrollAction::ToStart:
-        return 0;
-    case ScrollAction::ToEnd:
-        return end;
-    case ScrollAction::Track:
-        return track;
-    case ScrollAction::EndTrack:
-        break;
-    }
-    return at;
-}
-
 } // namespace
 
 TextView::TextView(TextMeasurer& measurer, TextMetrics metrics, Chunking chunking)

@@ -68,19 +68,6 @@ enum class Bar {
     Horizontal,
 };
 
-// What the user does to a scroll bar. Track follows the thumb while it is dragged, EndTrack comes when
-// the button is let go (Win32's SB_ENDSCROLL, Qt's sliderReleased).
-enum class ScrollAction {
-    LineBack,
-    LineForward,
-    PageBack,
-    PageForward,
-    ToStart,
-    ToEnd,
-    Track,
-    EndTrack,
-};
-
 // One line, or the part of it the viewport shows, to draw.
 struct PaintLine {
     std::size_t line;

@@ -1,4 +1,4 @@
-// When a scroll bar is worth drawing again: only when its thumb would move, grow, shrink, come or go.
+// When a scroll bar is worth drawing again, and what a drawn bar's thumb and track do when pressed.
 #include "forms/ScrollBar.hpp"
 
 #include <gtest/gtest.h>
@@ -42,6 +42,39 @@ TEST(ScrollBar, TheThumbRunsTheWholeTrackAndKeepsItsLeastLength) {
     EXPECT_EQ(forms::thumbOf({200, 50, 75}, 400, 10), (forms::Thumb{150, 100, true}));
     EXPECT_EQ(forms::thumbOf({200, 50, 75}, 5, 10),
               (forms::Thumb{0, 5, true})); // a track shorter than a thumb
+}
+
+// A drawn bar's dragged thumb comes back to where the pointer put it: exactly where the track has a
+// position for each pixel, else at the next place a position puts it.
+TEST(ScrollBar, ADraggedThumbStaysUnderThePointer) {
+    for (const ScrollBarState bar : {ScrollBarState{100000, 50, 0}, ScrollBarState{920, 545, 0},
+                                     ScrollBarState{1000, 400, 0}, ScrollBarState{200, 100, 0}}) {
+        const forms::Thumb thumb = forms::thumbOf(bar, 300, 15);
+        const forms::Pixels room = 300 - thumb.length;
+        const forms::Pixels stride = (room + bar.maximum() - 1) / bar.maximum(); // pixels a position moves it
+        for (forms::Pixels offset = 0; offset <= room; ++offset) {
+            ScrollBarState moved = bar;
+            moved.position = forms::positionOfThumb(bar, 300, 15, offset);
+            const forms::Pixels back = forms::thumbOf(moved, 300, 15).offset;
+            EXPECT_TRUE(back >= offset && back - offset < stride)
+                << bar.total << ": dragged to " << offset << ", back at " << back;
+            EXPECT_LE(moved.position, bar.maximum());
+        }
+    }
+    // Past either end of the track, the thumb stops there.
+    EXPECT_EQ(forms::positionOfThumb({1000, 400, 0}, 300, 15, -40), 0);
+    EXPECT_EQ(forms::positionOfThumb({1000, 400, 0}, 300, 15, 900), 600);
+    EXPECT_EQ(forms::positionOfThumb({300, 400, 0}, 300, 15, 50), 0); // nothing to scroll
+}
+
+TEST(ScrollBar, ATrackPressPagesTowardsThePointer) {
+    const forms::Thumb thumb{100, 50, true};
+    EXPECT_EQ(forms::trackPress(thumb, 0), forms::ScrollAction::PageBack);
+    EXPECT_EQ(forms::trackPress(thumb, 99), forms::ScrollAction::PageBack);
+    EXPECT_EQ(forms::trackPress(thumb, 100), std::nullopt);
+    EXPECT_EQ(forms::trackPress(thumb, 149), std::nullopt);
+    EXPECT_EQ(forms::trackPress(thumb, 150), forms::ScrollAction::PageForward);
+    EXPECT_EQ(forms::trackPress(forms::Thumb{}, 10), std::nullopt); // no thumb, nothing to page
 }
 
 } // namespace

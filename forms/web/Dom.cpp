@@ -107,6 +107,13 @@ void Listeners::on(val target, const char* type, std::function<void(val)> handle
     removers_.push_back(val::module_property("listen")(target, std::string(type), id, capture));
 }
 
+void Listeners::observeSize(val target, std::function<void(val)> handler) {
+    const int id = nextId++;
+    handlers().emplace(id, std::move(handler));
+    ids_.push_back(id);
+    removers_.push_back(val::module_property("observeSize")(target, id));
+}
+
 void onUncaught(std::function<void(const std::exception&)> handler) { uncaught() = std::move(handler); }
 
 EMSCRIPTEN_BINDINGS(gromfpad_dom) { emscripten::function("domEvent", &domEvent); }

@@ -35,6 +35,8 @@ public:
     ~Listeners();
 
     void on(val target, const char* type, std::function<void(val event)> handler, bool capture = false);
+    // Called with the target whenever a ResizeObserver sees its size change, and once when it starts.
+    void observeSize(val target, std::function<void(val target)> handler);
 
 private:
     std::vector<int> ids_;

@@ -31,7 +31,7 @@ constexpr std::size_t blocksPerGroup = 32;
 
 TextBox::TextBox(val parent, std::u16string name, KeyPressed keyPressed)
     : keyPressed_(std::move(keyPressed)), box_(element("div", "textbox", parent)), end_(element("span")),
-      composer_(element("span", "composer")), layout_(linesPerBlock) {
+      composer_(element("span", "composer")), layout_(linesPerBlock), bars_(parent, box_) {
     // Editable, so that the browser gives it a caret that moves and a selection; every edit is refused
     // below, so only the program changes the text.
     setAttribute(box_, "contenteditable", std::string("true"));
@@ -199,6 +199,7 @@ void TextBox::caretToEnd() {
         placeComposer();
     else if (document()["activeElement"] == box_)
         val::global("getSelection")().call<void>("collapse", blocks_.back(), 1);
+    bars_.changed();
 }
 
 void TextBox::placeComposer() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Dom.hpp"
+#include "ScrollBars.hpp"
 #include "forms/Composition.hpp"
 #include "forms/TextBlocks.hpp"
 
@@ -60,6 +61,7 @@ private:
     std::u16string composed_;         // the codes of the composition's latest change, raised once it is in
     bool compositionStrayed_ = false; // some of it went into the program's text, which is then shown again
     bool keyHandled_ = false;         // the key now down was raised: its input events raise nothing more
+    ScrollBars bars_;
     Listeners listeners_;
 };
 

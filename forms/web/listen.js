@@ -6,6 +6,13 @@ Module['listen'] = function (target, type, id, capture) {
   return () => target.removeEventListener(type, listener, capture);
 };
 
+// A size observer that calls into the program: no event tells an element that its size changed.
+Module['observeSize'] = function (target, id) {
+  const observer = new ResizeObserver(() => Module['domEvent'](id, target));
+  observer.observe(target);
+  return () => observer.disconnect();
+};
+
 // A page that cannot load or run the program (no WebAssembly, a file missing) says so, instead of staying
 // an empty desktop.
 Module['onAbort'] = function (what) {
