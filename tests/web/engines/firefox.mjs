@@ -2,7 +2,7 @@
 // on an Xvfb of its own; one page, reused by each test in turn.
 import puppeteer from 'puppeteer-core';
 import { pollUntil, splitKey, takeKeptProblems } from './common.mjs';
-import { startXvfb, xClick, xClipboard } from './xvfb.mjs';
+import { startXvfb, xClick, xClipboard, xMouse } from './xvfb.mjs';
 
 export const name = 'firefox';
 export const can = { cdp: false, clipboard: true, insertText: false, parallelPages: false };
@@ -15,6 +15,8 @@ class FirefoxPage {
     this.raw = page;
     this.display = display;
     this.clipboard = xClipboard(display);
+    // The page's corner on the screen: below the tool bars of the window at the screen's corner.
+    this.realMouse = xMouse(display, () => page.evaluate(() => ({ x: mozInnerScreenX, y: mozInnerScreenY })));
     const { mouse } = page;
     this.mouse = {
       move: (x, y, { steps = 1 } = {}) => mouse.move(x, y, { steps }),

@@ -6,6 +6,8 @@
 //   await page.goto(url);
 //   await page.press('Control+a'); await page.type('text');        // Playwright's key names, "+" for chords
 //   await page.mouse.move(x, y, { steps }); .down(); .up(); .click(x, y); .dblclick(x, y); .wheel(x, y, dx, dy)
+//   page.realMouse: the same through the X server where the engine has one (Firefox, WebKit), for gestures
+//   that an engine takes only from real input such as dragging text; Playwright's mouse in Chromium
 //   await page.evaluate(fn, arg); await page.waitFor(fn, arg, { timeout });   // fn runs in the page
 //   await page.setViewport({ width, height }); await page.viewport();
 //   await page.clipboard.write(text); await page.clipboard.read();

@@ -5,7 +5,7 @@ import { createServer } from 'node:net';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { Builder, Button, Key, Origin } from 'selenium-webdriver';
 import { pollUntil, splitKey, takeKeptProblems } from './common.mjs';
-import { startXvfb, xClipboard, xKeys } from './xvfb.mjs';
+import { startXvfb, xClipboard, xKeys, xMouse } from './xvfb.mjs';
 
 export const name = 'webkit';
 export const can = { cdp: false, clipboard: true, insertText: false, parallelPages: false };
@@ -27,9 +27,10 @@ function webDriverKey(key) {
 }
 
 // The same names in xdotool's, for the keys that WebKitGTK takes only from the X server.
-const xNames = { Shift: 'shift', Control: 'ctrl', Alt: 'alt', Insert: 'Insert' };
-// A WebDriver Shift+Insert reaches the page as keys but pastes nothing; real X keys paste.
-const onlyFromX = new Set(['Shift+Insert']);
+const xNames = { Shift: 'shift', Control: 'ctrl', Alt: 'alt' };
+// A WebDriver Shift+Insert reaches the page as keys but pastes nothing, and a WebDriver Shift+Delete comes
+// as a keypress and an insertText where real keys cut: these two go as real X keys.
+const onlyFromX = new Set(['Shift+Insert', 'Shift+Delete']);
 
 // Any free TCP port on the loopback, for the driver to listen on.
 function freePort() {
@@ -52,6 +53,8 @@ class WebKitPage {
     this.chrome = chrome; // the window's height above and below the page, in CSS pixels
     this.clipboard = xClipboard(display);
     this.at = { x: 0, y: 0 };
+    // The page's corner on the screen: below MiniBrowser's tool bar, the window's only part above the page.
+    this.realMouse = xMouse(display, () => this.evaluate(() => ({ x: screenX, y: screenY + outerHeight - innerHeight })));
     const point = (x, y) => ({ x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT });
     const act = () => driver.actions({ async: true });
     const move = async (x, y, { steps = 1 } = {}) => {

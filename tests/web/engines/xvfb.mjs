@@ -85,3 +85,42 @@ export function xClipboard(display) {
     close: release,
   };
 }
+
+// A mouse that moves the X server's pointer, in the page's CSS pixels: ORIGIN() resolves to the screen point of
+// the page's top left corner. Some gestures (dragging text) an engine takes only from real input.
+export function xMouse(display, origin) {
+  const env = { ...process.env, DISPLAY: display };
+  const xdotool = (...args) => run('xdotool', args, { env });
+  let at = { x: 0, y: 0 };
+  const to = async (x, y) => {
+    const corner = await origin();
+    await xdotool('mousemove', String(Math.round(corner.x + x)), String(Math.round(corner.y + y)));
+  };
+  const mouse = {
+    async move(x, y, { steps = 1 } = {}) {
+      const from = at;
+      for (let step = 1; step <= steps; step += 1) {
+        await to(from.x + ((x - from.x) * step) / steps, from.y + ((y - from.y) * step) / steps);
+        await sleep(20); // each step its own motion event
+      }
+      at = { x, y };
+    },
+    down: () => xdotool('mousedown', '1'),
+    up: () => xdotool('mouseup', '1'),
+    async click(x, y) {
+      await mouse.move(x, y);
+      await xdotool('click', '1');
+    },
+    async dblclick(x, y) {
+      await mouse.move(x, y);
+      await xdotool('click', '--repeat', '2', '--delay', '50', '1');
+    },
+    async wheel(x, y, deltaX, deltaY) {
+      await mouse.move(x, y);
+      // One X wheel click a line: buttons 4 and 5 up and down, 6 and 7 left and right.
+      const clicks = (delta, less, more) => (delta ? ['click', '--repeat', String(Math.max(1, Math.round(Math.abs(delta) / 40))), delta < 0 ? less : more] : null);
+      for (const args of [clicks(deltaY, '4', '5'), clicks(deltaX, '6', '7')]) if (args) await xdotool(...args);
+    },
+  };
+  return mouse;
+}
