@@ -1,10 +1,12 @@
 // WebKit's page for the tests: WebKitGTK's MiniBrowser through Debian's WebKitWebDriver (WebDriver classic,
 // selenium-webdriver), in a window on an Xvfb of its own; one page, reused by each test in turn.
 import { spawn } from 'node:child_process';
+import { writeFile } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { Builder, Button, Key, Origin } from 'selenium-webdriver';
 import { pollUntil, splitKey, takeKeptProblems } from './common.mjs';
+import { cropPng } from './png.mjs';
 import { startXvfb, xClipboard, xKeys, xMouse } from './xvfb.mjs';
 
 export const name = 'webkit';
@@ -124,10 +126,16 @@ class WebKitPage {
 
   viewport() { return this.evaluate(() => ({ width: innerWidth, height: innerHeight })); }
 
+  // The whole page pictured and cut to the element: WebKitWebDriver's picture of an element lies off by the
+  // tool bar's height. Pictures decoded and two frames drawn first, so that the picture shows what a user sees.
   async screenshot(selector, path) {
-    const { writeFile } = await import('node:fs/promises');
-    const element = await this.raw.findElement({ css: selector });
-    await writeFile(path, Buffer.from(await element.takeScreenshot(), 'base64'));
+    const box = await this.evaluate(async (selector) => {
+      await Promise.all([...document.images].map((image) => image.decode().catch(() => {})));
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      const { x, y, width, height } = document.querySelector(selector).getBoundingClientRect();
+      return { x, y, width, height };
+    }, selector);
+    await writeFile(path, cropPng(Buffer.from(await this.raw.takeScreenshot(), 'base64'), box));
   }
 
   problems() { return this.evaluate(takeKeptProblems).catch(() => []); }
