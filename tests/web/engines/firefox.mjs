@@ -1,7 +1,7 @@
 // Firefox's page for the tests: Debian's firefox-esr through puppeteer-core over WebDriver BiDi, in a window
 // on an Xvfb of its own; one page, reused by each test in turn.
 import puppeteer from 'puppeteer-core';
-import { pollUntil, splitKey, takeKeptProblems } from './common.mjs';
+import { endAtExit, pollUntil, splitKey, takeKeptProblems } from './common.mjs';
 import { startXvfb, xClick, xClipboard, xMouse } from './xvfb.mjs';
 
 export const name = 'firefox';
@@ -71,6 +71,7 @@ export async function start() {
     // no click; one real click on the page makes it active for good.
     await xClick(xvfb.display, 300, 400);
     const pid = browser.process()?.pid;
+    const forget = pid ? endAtExit(pid) : () => {};
     let used = false;
     return {
       name,
@@ -83,14 +84,18 @@ export async function start() {
         const shared = new FirefoxPage(page, xvfb.display);
         const close = shared.close.bind(shared);
         shared.close = async () => {
-          await close();
-          used = false;
+          try {
+            await close();
+          } finally {
+            used = false;
+          }
         };
         return shared;
       },
       async close() {
         await browser.close().catch(() => {});
         if (pid) try { process.kill(pid, 'SIGKILL'); } catch { /* already gone */ }
+        forget();
         await xvfb.close();
       },
     };

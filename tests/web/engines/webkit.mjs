@@ -5,7 +5,7 @@ import { writeFile } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { Builder, Button, Key, Origin } from 'selenium-webdriver';
-import { pollUntil, splitKey, takeKeptProblems } from './common.mjs';
+import { endAtExit, pollUntil, splitKey, takeKeptProblems } from './common.mjs';
 import { cropPng } from './png.mjs';
 import { startXvfb, xClipboard, xKeys, xMouse } from './xvfb.mjs';
 
@@ -149,6 +149,7 @@ export async function start() {
   const server = spawn(driverPath, [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] });
   server.stderr.resume();
   const serverGone = new Promise((resolve) => server.once('exit', resolve));
+  server.once('exit', endAtExit(server.pid));
   let driver;
   const stop = async () => {
     await driver?.quit().catch(() => {});
@@ -185,8 +186,11 @@ export async function start() {
         await page.setViewport(viewport);
         const close = page.close.bind(page);
         page.close = async () => {
-          await close();
-          used = false;
+          try {
+            await close();
+          } finally {
+            used = false;
+          }
         };
         return page;
       },

@@ -2,8 +2,9 @@
 // X input and clipboard on it.
 import { execFile, spawn } from 'node:child_process';
 import { promisify } from 'node:util';
-import { existsSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { setTimeout as sleep } from 'node:timers/promises';
+import { endAtExit } from './common.mjs';
 
 // GROMFPAD_DISPLAYS ("FIRST-LAST") keeps the search to a range of displays; by default 100 to 499.
 function displayRange() {
@@ -11,11 +12,23 @@ function displayRange() {
   return { first, last: last ?? first };
 }
 
+// Whether display NUMBER is another X server's: its lock file names a process that runs. (A lock file left
+// by a server that was killed Xvfb takes over itself.)
+function held(number) {
+  try {
+    const pid = Number(readFileSync(`/tmp/.X${number}-lock`, 'utf8').trim());
+    process.kill(pid, 0);
+    return true;
+  } catch (error) {
+    return error.code === 'EPERM';
+  }
+}
+
 // Starts Xvfb with a screen of WIDTH × HEIGHT; resolves to { display: ':N', pid, close }.
 export async function startXvfb({ width = 1600, height = 1200 } = {}) {
   const { first, last } = displayRange();
   for (let number = first; number <= last; number += 1) {
-    if (existsSync(`/tmp/.X${number}-lock`)) continue;
+    if (held(number)) continue;
     const child = spawn('Xvfb', [`:${number}`, '-nolisten', 'tcp', '-screen', '0', `${width}x${height}x24`],
       { stdio: ['ignore', 'ignore', 'pipe'] });
     let exited = false;
@@ -27,7 +40,9 @@ export async function startXvfb({ width = 1600, height = 1200 } = {}) {
         // The socket may be another server's that won the display a moment before this one gave up.
         await sleep(100);
         if (exited) break;
+        const forget = endAtExit(child.pid);
         const close = async () => {
+          forget();
           if (exited) return;
           const gone = new Promise((resolve) => child.once('exit', resolve));
           process.kill(child.pid, 'SIGTERM');
@@ -77,6 +92,7 @@ export function xClipboard(display) {
     async write(text) {
       await release();
       owner = spawn('xclip', ['-selection', 'clipboard', '-i', '-quiet'], { env, stdio: ['pipe', 'ignore', 'pipe'] });
+      owner.once('exit', endAtExit(owner.pid));
       owner.stderr.resume();
       owner.stdin.end(text);
       // xclip owns the selection once it has read its input; a read through it tells that it serves.
