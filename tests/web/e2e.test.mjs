@@ -248,6 +248,8 @@ describe('keys and gestures that insert nothing', { concurrency }, () => {
     await page.realMouse.down();
     await page.realMouse.move(target.x + 10, target.y, { steps: 8 });
     await page.realMouse.up();
+    // The X server's pointer reaches the page after xdotool is done: the drop may come a moment later.
+    await page.waitFor(() => window.heard.drop > 0, undefined, { timeout: 5000 }).catch(() => {});
     assert.deepEqual(await heard(), { dragstart: 1, drop: 1 }, 'drag events that reached the page');
     await page.type('z');
     assert.equal(await shownText(page), 'gro\ngromf!');

@@ -95,7 +95,15 @@ class WebKitPage {
 
   async press(name) {
     if (onlyFromX.has(name)) {
-      await xKeys(this.display, name.split('+').map((part) => xNames[part] ?? part).join('+'));
+      // The X server's keys reach the page after xdotool is done, and a WebDriver key after them could pass
+      // them: done once the page has heard each key come up.
+      const parts = name.split('+');
+      await this.evaluate(() => {
+        if (window.xKeyUps === undefined) addEventListener('keyup', () => { window.xKeyUps += 1; }, true);
+        window.xKeyUps = 0;
+      });
+      await xKeys(this.display, parts.map((part) => xNames[part] ?? part).join('+'));
+      await this.waitFor((count) => window.xKeyUps >= count, parts.length, { timeout: 5000 });
       return;
     }
     const { modifiers, key } = splitKey(name);
