@@ -48,7 +48,7 @@ TextBox::TextBox(val parent, std::u16string name, KeyPressed keyPressed)
 
     listeners_.on(box_, "keydown", [this](val event) { keyDown(event); });
     for (const char* keyGone : {"keyup", "blur"})
-        listeners_.on(box_, keyGone, [this](val) { keyHandled_ = false; });
+        listeners_.on(box_, keyGone, [this](val) { keyDown_ = false; });
     listeners_.on(box_, "beforeinput", [this](val event) { beforeInput(event); });
     listeners_.on(box_, "compositionstart", [this](val event) { compositionStart(event); });
     // What a change of the composition typed is raised once the browser has put the change in, when its
@@ -85,10 +85,12 @@ void TextBox::focus() {
 }
 
 void TextBox::keyDown(val event) {
-    keyHandled_ = false;
     // Keys that an input method or an on-screen keyboard takes come back as its composition or its input
-    // events.
+    // events. Any other key is answered here, or not at all: its input events (WebKit's Delete of a
+    // selection is a deleteContentBackward) are its own.
+    keyDown_ = false;
     if (event["isComposing"].as<bool>() || event["keyCode"].as<int>() == 229) return;
+    keyDown_ = true;
     const KeyDown key{.key = event["key"].as<std::u16string>(),
                       .code = event["code"].as<std::u16string>(),
                       .ctrl = event["ctrlKey"].as<bool>(),
@@ -107,7 +109,6 @@ void TextBox::keyDown(val event) {
     // Ctrl+A still selects everything after its code, as a desktop text box does; every other key that
     // makes a character would insert it, or is a shortcut of the browser's that the program answers.
     if (codes != u"\x01") event.call<void>("preventDefault");
-    keyHandled_ = true;
     raise(codes);
 }
 
@@ -122,7 +123,7 @@ void TextBox::beforeInput(val event) {
         return;
     }
     event.call<void>("preventDefault");
-    if (keyHandled_) return;
+    if (keyDown_) return;
     // While a composition lasts, what it reads says what was typed; Safari's commit of it
     // (insertFromComposition) and a keyboard's own insertText of it add nothing more.
     if (composition_.active()) {
@@ -143,8 +144,9 @@ void TextBox::compositionStart(val event) {
 }
 
 void TextBox::compositionEnd(val event) {
-    const std::u16string codes =
-        std::exchange(composed_, {}) + (composition_.active() ? composition_.follow(dataOf(event)) : u"");
+    // WebKit commits a character that its keyboard driver types as a composition it never started.
+    const std::u16string codes = std::exchange(composed_, {}) +
+                                 (composition_.active() ? composition_.follow(dataOf(event)) : dataOf(event));
     composition_.end();
     box_["classList"].call<void>("remove", std::string("composing"));
     composer_.call<void>("replaceChildren");

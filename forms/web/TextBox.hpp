@@ -60,7 +60,7 @@ private:
     Composition composition_;
     std::u16string composed_;         // the codes of the composition's latest change, raised once it is in
     bool compositionStrayed_ = false; // some of it went into the program's text, which is then shown again
-    bool keyHandled_ = false;         // the key now down was raised: its input events raise nothing more
+    bool keyDown_ = false;            // a key of the keyboard's own is down: its input events raise nothing
     ScrollBars bars_;
     Listeners listeners_;
 };

@@ -6,10 +6,12 @@ Module['listen'] = function (target, type, id, capture) {
   return () => target.removeEventListener(type, listener, capture);
 };
 
-// A size observer that calls into the program: no event tells an element that its size changed.
+// A size observer that calls into the program: no event tells an element that its size changed. It watches
+// the border box, which its handler may pad without being told again (a loop the browser reports as an
+// error).
 Module['observeSize'] = function (target, id) {
   const observer = new ResizeObserver(() => Module['domEvent'](id, target));
-  observer.observe(target);
+  observer.observe(target, { box: 'border-box' });
   return () => observer.disconnect();
 };
 

@@ -5,9 +5,9 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { cycleText, editingText, textAreaState } from './lib.mjs';
-import { programFixture } from './fixture.mjs';
+import { chromiumFixture } from './fixture.mjs';
 
-const { fresh } = programFixture();
+const { fresh } = chromiumFixture();
 
 // A step sends one thing the keyboard sends, and says how many key presses the user made with it: `keys`
 // typing keys, or the codes 13 and 8.

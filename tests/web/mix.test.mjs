@@ -5,9 +5,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { cycleText, editingText, textAreaState } from './lib.mjs';
-import { programFixture } from './fixture.mjs';
+import { chromiumFixture } from './fixture.mjs';
 
-const { fresh } = programFixture();
+const { fresh } = chromiumFixture();
 const seed = Number(process.env.GROMFPAD_MIX_SEED ?? 20261225);
 const steps = Number(process.env.GROMFPAD_MIX_STEPS ?? 2000);
 const phone = { viewport: { width: 390, height: 844 }, device: { isMobile: true, hasTouch: true, deviceScaleFactor: 3 } };

@@ -3,9 +3,9 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { programStarted, shownText } from './lib.mjs';
-import { programFixture } from './fixture.mjs';
+import { chromiumFixture } from './fixture.mjs';
 
-const { fresh } = programFixture();
+const { fresh } = chromiumFixture();
 const concurrency = 4;
 
 const pad = '[data-form=frmPad]';
