@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { element } from './elements.mjs';
 import { programFixture } from './fixture.mjs';
 
-const { fresh, needs, notIn, concurrency } = programFixture();
+const { fresh, needs, concurrency } = programFixture();
 const readsTheTree = needs('cdp', 'the accessibility tree is read through Chromium\'s DevTools protocol');
 
 const openMenu = (page) => element(page, '[role=menubar] [role=menuitem][aria-haspopup]', 'File').click();
@@ -43,13 +43,9 @@ function withoutTheLicenceColours(violation) {
 }
 
 describe('axe-core finds no violation', { concurrency }, () => {
-  // Firefox and WebKitGTK give the system colours Highlight and HighlightText of the open menu's title as
-  // GTK's accent under white, 3.8 : 1 where 4.5 : 1 is asked for; the page's colours are settled elsewhere.
-  const gtkHighlight = notIn(['firefox', 'webkit'],
-    'GTK\'s Highlight (#3584e4) under HighlightText (white) on the open menu title is 3.8 : 1 of contrast');
   const scenes = [
     ['in the main window with text typed', {}, async (page) => page.type('hello')],
-    ['with the File menu open', gtkHighlight, openMenu],
+    ['with the File menu open', {}, openMenu],
     ['with the About window open', {}, openAbout],
   ];
   for (const [name, options, prepare] of scenes) {
