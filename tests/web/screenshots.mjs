@@ -1,10 +1,11 @@
-// Writes docs/web-main.png and docs/web-about.png: each window of the page, framed as the other programs' pictures are.
+// Writes docs/web-main.png and docs/web-about.png: each window of the page, framed as the other programs' pictures are;
+// and, in Chromium, docs/web-phone.png and docs/web-phone-about.png: the page on a phone, typed on its keyboard.
 // Usage: [GROMFPAD_ENGINE=firefox|webkit] tests/web/run.sh tests/web/screenshots.mjs [PAGE_DIR] [OUT_DIR]
 // In Firefox or WebKit the pictures are web-main-ENGINE.png and web-about-ENGINE.png.
 import { fileURLToPath } from 'node:url';
 import { engineName, needsWatch, startEngine } from './engines/index.mjs';
 import { element } from './elements.mjs';
-import { pageFolder, programStarted, serve } from './lib.mjs';
+import { launch, openProgram, pageFolder, programStarted, serve } from './lib.mjs';
 
 const [folder = pageFolder(), out = fileURLToPath(new URL('../../docs/', import.meta.url))] = process.argv.slice(2);
 const name = engineName();
@@ -33,7 +34,41 @@ try {
   await page.close();
   if (problems.length) throw new Error(`the page reported:\n${problems.join('\n')}`);
   console.log(`wrote ${files.main} and ${files.about}`);
+  if (name === 'chromium') await phonePictures();
 } finally {
   await engine.close();
   await server.close();
+}
+
+// A 390 × 844 phone: a word composed letter by letter and words swiped, as an on-screen keyboard sends them
+// (DevTools' input domain), then About opened by taps.
+async function phonePictures() {
+  const browser = await launch();
+  try {
+    const { page, context, problems } = await openProgram(browser, server.url, {
+      viewport: { width: 390, height: 844 }, device: { isMobile: true, hasTouch: true, deviceScaleFactor: 2 } });
+    const cdp = await context.newCDPSession(page);
+    for (const word of ['Hello', 'world']) {
+      for (let length = 1; length <= word.length; length += 1)
+        await cdp.send('Input.imeSetComposition', { text: word.slice(0, length), selectionStart: length, selectionEnd: length });
+      await cdp.send('Input.insertText', { text: word });
+      await cdp.send('Input.insertText', { text: ' ' });
+    }
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Unidentified', windowsVirtualKeyCode: 229, commands: ['insertNewline'] });
+    await cdp.send('Input.insertText', { text: 'swiped' });
+    await page.screenshot({ path: `${out}/web-phone.png`, caret: 'initial' });
+    const tap = async (selector) => {
+      const box = await page.locator(selector).boundingBox();
+      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    };
+    await tap('[data-form=frmPad] .menu-title');
+    await tap('[data-form=frmPad] .menu-item:first-of-type');
+    await page.locator('[data-form=frmAbout]').waitFor();
+    await page.waitForFunction(() => [...document.images].every((image) => image.complete));
+    await page.screenshot({ path: `${out}/web-phone-about.png` });
+    if (problems.length) throw new Error(`the page reported:\n${problems.join('\n')}`);
+    console.log(`wrote ${out}/web-phone.png and ${out}/web-phone-about.png`);
+  } finally {
+    await browser.close();
+  }
 }
