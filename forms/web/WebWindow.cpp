@@ -41,16 +41,28 @@ std::string rgb(Rgb color) {
            std::to_string(color.blue) + ")";
 }
 
-const char* pictureFile(Picture picture, bool small = false) {
+const char* pictureFile(Picture picture) {
     switch (picture) {
     case Picture::ProgramIcon:
-        return small ? "gromfpad-16.png" : "gromfpad-32.png";
+        return "gromfpad-32.png";
     case Picture::AboutBackdrop:
         return "backdrop.jpg";
     case Picture::None:
         break;
     }
     return nullptr;
+}
+
+// A window's small icon, 16 × 16, with the sharper images a denser screen (a phone's) takes: the icon's
+// 32 × 32 image, as Windows takes it at twice the pixels, and that one doubled.
+void appendIcon(val parent, Picture icon, const char* className = nullptr) {
+    if (icon != Picture::ProgramIcon) return;
+    val image = element("img", className, parent);
+    setAttribute(image, "src", std::string("gromfpad-16.png"));
+    setAttribute(image, "srcset", std::string("gromfpad-16.png 1x, gromfpad-32.png 2x, gromfpad-64.png 4x"));
+    setAttribute(image, "width", std::string("16"));
+    setAttribute(image, "height", std::string("16"));
+    setAttribute(image, "alt", std::string());
 }
 
 // What a picture shows, for a screen reader; the backdrop is decoration.
@@ -125,11 +137,7 @@ WebWindow::WebWindow(WebPlatform& platform, const WindowDesign& design, WindowEv
     if (design.showInTaskbar) {
         taskButton_ = element("button", "task-button", platform.taskbar());
         setAttribute(taskButton_, "type", std::string("button"));
-        if (const char* icon = pictureFile(design.icon, true)) {
-            val image = element("img", nullptr, taskButton_);
-            setAttribute(image, "src", std::string(icon));
-            setAttribute(image, "alt", std::string());
-        }
+        appendIcon(taskButton_, design.icon);
         element("span", nullptr, taskButton_).set("textContent", design.caption);
         setAttribute(taskButton_, "aria-pressed", std::string("false"));
         setHidden(taskButton_, true);
@@ -163,11 +171,7 @@ WebWindow::~WebWindow() {
 }
 
 void WebWindow::buildTitleBar() {
-    if (const char* icon = pictureFile(design_.icon, true)) {
-        val image = element("img", "icon", titleBar_);
-        setAttribute(image, "src", std::string(icon));
-        setAttribute(image, "alt", std::string());
-    }
+    appendIcon(titleBar_, design_.icon, "icon");
     val caption = element("span", "caption", titleBar_);
     setAttribute(caption, "id", "caption-" + design_.name);
     setText(caption, design_.caption);
@@ -250,6 +254,8 @@ val WebWindow::buildControl(Control& control) {
     case ControlKind::Picture: {
         val image = element("img", "picture");
         if (const char* file = pictureFile(design.picture)) setAttribute(image, "src", std::string(file));
+        if (design.picture == Picture::ProgramIcon)
+            setAttribute(image, "srcset", std::string("gromfpad-32.png 1x, gromfpad-64.png 2x"));
         setAttribute(image, "alt", std::string(pictureText(design.picture)));
         setAttribute(image, "draggable", std::string("false"));
         return image;
