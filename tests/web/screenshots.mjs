@@ -46,7 +46,7 @@ async function phonePictures() {
   const browser = await launch();
   try {
     const { page, context, problems } = await openProgram(browser, server.url, {
-      viewport: { width: 390, height: 844 }, device: { isMobile: true, hasTouch: true, deviceScaleFactor: 2 } });
+      viewport: { width: 390, height: 844 }, device: { isMobile: true, hasTouch: true, deviceScaleFactor: 1 } });
     const cdp = await context.newCDPSession(page);
     for (const word of ['Hello', 'world']) {
       for (let length = 1; length <= word.length; length += 1)
