@@ -56,3 +56,23 @@ export function endAtExit(pid) {
   }
   return () => started.delete(pid);
 }
+
+// newPage for an engine with one page, which each test takes in turn: OPEN(options) makes the test's page
+// ready, and its close() hands the one page back. ENGINE names the engine in the error of a second taker.
+export function onePageAtATime(engine, open) {
+  let used = false;
+  return async (options = {}) => {
+    if (used) throw new Error(`${engine}'s one page is still in use`);
+    used = true;
+    const page = await open(options);
+    const close = page.close.bind(page);
+    page.close = async () => {
+      try {
+        await close();
+      } finally {
+        used = false;
+      }
+    };
+    return page;
+  };
+}

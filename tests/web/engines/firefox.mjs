@@ -1,7 +1,7 @@
 // Firefox's page for the tests: Debian's firefox-esr through puppeteer-core over WebDriver BiDi, in a window
 // on an Xvfb of its own; one page, reused by each test in turn.
 import puppeteer from 'puppeteer-core';
-import { endAtExit, pollUntil, splitKey, takeKeptProblems } from './common.mjs';
+import { endAtExit, onePageAtATime, pollUntil, splitKey, takeKeptProblems } from './common.mjs';
 import { startXvfb, xClick, xClipboard, xMouse } from './xvfb.mjs';
 
 export const name = 'firefox';
@@ -72,26 +72,14 @@ export async function start() {
     await xClick(xvfb.display, 300, 400);
     const pid = browser.process()?.pid;
     const forget = pid ? endAtExit(pid) : () => {};
-    let used = false;
     return {
       name,
       can,
       display: xvfb.display,
-      async newPage({ viewport = { width: 1024, height: 768 } } = {}) {
-        if (used) throw new Error('Firefox\'s one page is still in use');
-        used = true;
+      newPage: onePageAtATime('Firefox', async ({ viewport = { width: 1024, height: 768 } }) => {
         await page.setViewport(viewport);
-        const shared = new FirefoxPage(page, xvfb.display);
-        const close = shared.close.bind(shared);
-        shared.close = async () => {
-          try {
-            await close();
-          } finally {
-            used = false;
-          }
-        };
-        return shared;
-      },
+        return new FirefoxPage(page, xvfb.display);
+      }),
       async close() {
         await browser.close().catch(() => {});
         if (pid) try { process.kill(pid, 'SIGKILL'); } catch { /* already gone */ }

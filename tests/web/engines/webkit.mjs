@@ -5,7 +5,7 @@ import { writeFile } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { Builder, Button, Key, Origin } from 'selenium-webdriver';
-import { endAtExit, pollUntil, splitKey, takeKeptProblems } from './common.mjs';
+import { endAtExit, onePageAtATime, pollUntil, splitKey, takeKeptProblems } from './common.mjs';
 import { cropPng } from './png.mjs';
 import { startXvfb, xClipboard, xKeys, xMouse } from './xvfb.mjs';
 
@@ -182,26 +182,15 @@ export async function start() {
     const { innerHeight, outerHeight } = await driver.executeScript(
       'return { innerHeight: window.innerHeight, outerHeight: window.outerHeight }');
     const chrome = outerHeight - innerHeight;
-    let used = false;
     return {
       name,
       can,
       display: xvfb.display,
-      async newPage({ viewport = { width: 1024, height: 768 } } = {}) {
-        if (used) throw new Error('WebKit\'s one page is still in use');
-        used = true;
+      newPage: onePageAtATime('WebKit', async ({ viewport = { width: 1024, height: 768 } }) => {
         const page = new WebKitPage(driver, xvfb.display, chrome);
         await page.setViewport(viewport);
-        const close = page.close.bind(page);
-        page.close = async () => {
-          try {
-            await close();
-          } finally {
-            used = false;
-          }
-        };
         return page;
-      },
+      }),
       close: stop,
     };
   } catch (error) {
