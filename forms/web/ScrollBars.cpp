@@ -91,8 +91,8 @@ void ScrollBars::build(val parent) {
 ScrollBars::Bar ScrollBars::makeBar(val parent, bool vertical) {
     Bar bar{vertical};
     bar.element = element("div", vertical ? "scroll-bar vertical" : "scroll-bar horizontal", parent);
-    element("div", "scroll-arrow back", bar.element);
-    element("div", "scroll-arrow forward", bar.element);
+    bar.back = element("div", "scroll-arrow back", bar.element);
+    bar.forward = element("div", "scroll-arrow forward", bar.element);
     bar.thumb = element("div", "scroll-thumb", bar.element);
     const int index = vertical ? 0 : 1;
     listeners_.on(bar.element, "pointerdown", [this, index](val event) { pressed(bars_[index], event); });
@@ -151,6 +151,9 @@ void ScrollBars::update() {
         if (!thumb.shown) continue;
         const std::string offset = px(double(thickness + thumb.offset));
         setStyle(bar.thumb, bar.vertical ? "height" : "width", px(double(thumb.length)));
+        // The track's free room on either side, which a finger's area round a short thumb may take.
+        setStyle(bar.thumb, "--before", px(double(thumb.offset)));
+        setStyle(bar.thumb, "--after", px(double(trackLength(bar) - thumb.offset - thumb.length)));
         setStyle(bar.thumb, "transform",
                  bar.vertical ? "translate(0," + offset + ")" : "translate(" + offset + ",0)");
     }
@@ -199,21 +202,25 @@ ScrollBars::Step ScrollBars::lineStep() {
     return step_;
 }
 
+// What a press acts on is the part it lands on: where the pointer is a finger, each part's area reaches
+// beyond what is drawn of it (desktop.css), and the part's area, not its drawing, decides.
 void ScrollBars::pressed(Bar& bar, val event) {
     if (event["button"].as<int>() != 0) return;
     released();
     const double at = along(bar, event);
-    const double length = number(box_, bar.vertical ? "clientHeight" : "clientWidth");
+    val target = event["target"];
     bar.element.call<void>("setPointerCapture", event["pointerId"]);
-    if (at < double(thickness) || at >= length - double(thickness)) {
-        press_ = Press{&bar, at < double(thickness) ? ScrollAction::LineBack : ScrollAction::LineForward, at};
+    if (target.strictlyEquals(bar.back) || target.strictlyEquals(bar.forward)) {
+        press_ = Press{
+            &bar, target.strictlyEquals(bar.back) ? ScrollAction::LineBack : ScrollAction::LineForward, at};
     } else {
         const Thumb thumb = thumbOf(stateOf(bar), trackLength(bar), leastThumb);
-        const std::optional<ScrollAction> paging = trackPress(thumb, Pixels(at) - thickness);
-        if (!paging) {
+        if (target.strictlyEquals(bar.thumb)) {
             if (thumb.shown) drag_ = Drag{&bar, at, thumb.offset};
             return;
         }
+        const std::optional<ScrollAction> paging = trackPress(thumb, Pixels(at) - thickness);
+        if (!paging) return;
         press_ = Press{&bar, *paging, at};
     }
     act(bar, press_->action);

@@ -25,7 +25,7 @@ public:
 private:
     struct Bar {
         bool vertical;
-        val element = val::null(), thumb = val::null();
+        val element = val::null(), back = val::null(), forward = val::null(), thumb = val::null();
         Thumb shown{.offset = -1}; // none shown yet: the first update draws
     };
     struct Drag {

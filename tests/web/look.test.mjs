@@ -51,13 +51,16 @@ function bars(page) {
     const bar = (vertical) => {
       const element = document.querySelector(`${pad} .scroll-bar.${vertical ? 'vertical' : 'horizontal'}`);
       if (!shown(element)) return null;
-      const rect = element.getBoundingClientRect();
+      // What is drawn of it: where the pointer is a finger, its area reaches beyond that by transparent borders.
+      const outer = element.getBoundingClientRect();
+      const rect = { left: outer.left + element.clientLeft, top: outer.top + element.clientTop,
+        width: element.clientWidth, height: element.clientHeight };
       const thumb = element.querySelector('.scroll-thumb');
       const start = vertical ? rect.top : rect.left;
       const length = vertical ? rect.height : rect.width;
       const t = shown(thumb) ? thumb.getBoundingClientRect() : null;
       return {
-        rect: { left: rect.left, top: rect.top, right: rect.right, bottom: rect.bottom },
+        rect: { left: rect.left, top: rect.top, right: rect.left + rect.width, bottom: rect.top + rect.height },
         track: length - 2 * arrow,
         thumb: t && { offset: (vertical ? t.top : t.left) - start - arrow, length: vertical ? t.height : t.width },
         scrolled: vertical ? box.scrollTop : box.scrollLeft,
@@ -165,8 +168,9 @@ describe('the text area\'s scroll bars', { concurrency: true }, () => {
     const { rect } = state.vertical;
     const x = (rect.left + rect.right) / 2;
     const before = state.vertical.scrolled;
-    // A short press just below the upper arrow: above the thumb, so one page back.
-    await page.mouse.click(x, rect.top + arrow + 2);
+    // A short press below the upper arrow, past where a finger's area for the arrow ends: above the thumb,
+    // so one page back.
+    await page.mouse.click(x, rect.top + 2 * arrow);
     await frames(page);
     state = await bars(page);
     assert.equal(state.vertical.scrolled, before - page1, 'scrolled a page back');

@@ -93,16 +93,49 @@ function assertTextAreaFits({ pad: outer, client, text }, when) {
 // Every target for a finger in the window SELECTOR (or the page's message) and on the task bar, with the area that a finger gets
 // it in, as elementFromPoint finds it: from the drawn box's centre out to where another element answers
 // (up to 30 px each way), and the points of that rectangle (its corners, a pixel in: Chromium hit-tests
-// whole pixels) where something else answers.
+// whole pixels) where something else answers. The drawn scroll bars' targets are each arrow, each thumb,
+// and the track's free room either side of its thumb; two of their areas that meet share the points
+// between them, each taking those nearer to what is drawn of it.
 function fingerAreas(page, selector) {
   return page.evaluate((selector) => {
     const frame = document.querySelector(selector);
+    const shown = (element) => element.getClientRects().length > 0;
     const elements = [...frame.querySelectorAll('.title-button, .menu-title, .menu-item, .button, .grip'),
-      ...document.querySelectorAll('#taskbar button')].filter((element) => element.getClientRects().length > 0);
-    return elements.map((element) => {
-      const box = element.getBoundingClientRect();
+      ...document.querySelectorAll('#taskbar button')].filter(shown);
+    const targets = elements.map((element) => ({ element, drawn: element.getBoundingClientRect(),
+      hits: (found) => element.contains(found),
+      name: element.getAttribute('aria-label') ?? (element.classList.contains('grip') ? element.className : element.textContent) }));
+    // What is drawn of a bar: its area reaches beyond that by transparent borders.
+    const drawnBar = (bar) => {
+      const outer = bar.getBoundingClientRect();
+      return new DOMRect(outer.left + bar.clientLeft, outer.top + bar.clientTop, bar.clientWidth, bar.clientHeight);
+    };
+    for (const bar of [...frame.querySelectorAll('.scroll-bar')].filter(shown)) {
+      const vertical = bar.classList.contains('vertical');
+      const which = vertical ? 'the vertical bar\'s' : 'the horizontal bar\'s';
+      const part = (element, name) => targets.push({ element, name: `${which} ${name}`, drawn: element.getBoundingClientRect(),
+        hits: (found) => found === element });
+      part(bar.querySelector('.back'), 'back arrow');
+      part(bar.querySelector('.forward'), 'forward arrow');
+      const thumb = bar.querySelector('.scroll-thumb');
+      if (shown(thumb)) part(thumb, 'thumb');
+      // The track's free room: between the arrows, less the thumb.
+      const rect = drawnBar(bar);
+      const along = (r) => vertical ? [r.top, r.bottom] : [r.left, r.right];
+      const [first, last] = along(rect);
+      const arrow = vertical ? rect.width : rect.height;
+      const [thumbStart, thumbEnd] = shown(thumb) ? along(thumb.getBoundingClientRect()) : [last - arrow, last - arrow];
+      for (const [name, from, to] of [['track before the thumb', first + arrow, thumbStart], ['track after the thumb', thumbEnd, last - arrow]]) {
+        if (to - from < 1) continue;
+        const drawn = vertical ? new DOMRect(rect.left, from, rect.width, to - from) : new DOMRect(from, rect.top, to - from, rect.height);
+        targets.push({ element: bar, name: `${which} ${shown(thumb) ? name : 'track'}`, drawn, hits: (found) => found === bar });
+      }
+    }
+    const distance = (px, py, box) => Math.hypot(Math.max(box.left - px, 0, px - box.right), Math.max(box.top - py, 0, py - box.bottom));
+    const drawnOf = (element) => element.classList.contains('scroll-bar') ? drawnBar(element) : element.getBoundingClientRect();
+    return targets.map(({ name, drawn: box, hits: hitsFound }) => {
       const x = Math.floor(box.left + box.width / 2), y = Math.floor(box.top + box.height / 2);
-      const hits = (px, py) => element.contains(document.elementFromPoint(px, py));
+      const hits = (px, py) => hitsFound(document.elementFromPoint(px, py));
       const reach = (dx, dy) => {
         let step = 0;
         while (step < 30 && hits(x + dx * (step + 1), y + dy * (step + 1))) step += 1;
@@ -110,9 +143,12 @@ function fingerAreas(page, selector) {
       };
       const left = x - reach(-1, 0), right = x + reach(1, 0) + 1, top = y - reach(0, -1), bottom = y + reach(0, 1) + 1;
       const missed = [];
-      for (const [px, py] of [[left, top], [right - 1, top], [left, bottom - 1], [right - 1, bottom - 1]])
-        if (!hits(px, py)) missed.push(`(${px}, ${py}) gives ${document.elementFromPoint(px, py)?.className || 'nothing'}`);
-      const name = element.getAttribute('aria-label') ?? (element.classList.contains('grip') ? element.className : element.textContent);
+      for (const [px, py] of [[left, top], [right - 1, top], [left, bottom - 1], [right - 1, bottom - 1]]) {
+        if (hits(px, py)) continue;
+        const found = document.elementFromPoint(px, py);
+        const sharedWithNearer = found?.closest('.scroll-bars') && distance(px, py, drawnOf(found)) < distance(px, py, box);
+        if (!sharedWithNearer) missed.push(`(${px}, ${py}) gives ${found?.className || 'nothing'}`);
+      }
       return { name, drawn: `${box.width} × ${box.height}`, width: right - left, height: bottom - top, missed };
     });
   }, selector);
@@ -122,7 +158,7 @@ async function assertTargetsHit(page, selector, when) {
   const found = await fingerAreas(page, selector);
   assert.ok(found.length > 0, `no targets in ${selector}`);
   for (const { name, drawn, width, height, missed } of found) {
-    assert.ok(width >= 24 && height >= 24, `${name} ${when}: ${width} × ${height} for a finger`);
+    assert.ok(width >= 24 && height >= 24, `${name} ${when}: ${width} × ${height} for a finger (drawn ${drawn}; ${missed})`);
     assert.deepEqual(missed, [], `${name} (drawn ${drawn}) ${when}: corners of its ${width} × ${height} that a finger misses`);
   }
 }
@@ -200,6 +236,7 @@ describe('on phones and tablets', { concurrency }, () => {
       });
       if (!device.fits) {
         await tap(page, page.getByRole('button', { name: 'Restore' }));
+        await page.evaluate(frames); // the drawn scroll bars follow the text area's size at the next frame
         const restored = await screenState(page);
         assert.equal(restored.maximised, false, 'maximised after Restore');
         assertWithin(restored.pad, restored.desktop, 'the restored window');
@@ -234,6 +271,109 @@ describe('on phones and tablets', { concurrency }, () => {
       assert.deepEqual((await screenState(page)).scrolled, noScroll, 'scrolled or zoomed by the drags');
     }, onDevice(device)));
   }
+
+  // The drawn scroll bars: their areas reach over the text and along the track beyond what is drawn, and
+  // what a finger presses there is the bar's, never the text's.
+  test('every part of the drawn scroll bars takes a finger, a short thumb too, and a press beyond what is drawn acts on the bar', fresh(async (page) => {
+    // Half way down, more than a page from the top; a line so long that its thumb is short.
+    for (let line = 0; line < 240; line += 1) await page.keyboard.press('Enter');
+    await page.keyboard.type('x'.repeat(1300));
+    const scrollTo = async (share) => {
+      await page.evaluate(({ pad, share }) => {
+        const box = document.querySelector(`${pad} .textbox`);
+        box.scrollTop = Math.round((box.scrollHeight - box.clientHeight) * share);
+        box.scrollLeft = Math.round((box.scrollWidth - box.clientWidth) * share);
+      }, { pad, share });
+      await page.evaluate(frames);
+    };
+    // The text area's scroll and selection, and each bar's drawn box and thumb.
+    const state = () => page.evaluate((pad) => {
+      const box = document.querySelector(`${pad} .textbox`);
+      const selection = getSelection();
+      const bar = (vertical) => {
+        const element = document.querySelector(`${pad} .scroll-bar.${vertical ? 'vertical' : 'horizontal'}`);
+        const outer = element.getBoundingClientRect();
+        const left = outer.left + element.clientLeft, top = outer.top + element.clientTop;
+        const { left: thumbLeft, top: thumbTop, width, height } = element.querySelector('.scroll-thumb').getBoundingClientRect();
+        return { left, top, right: left + element.clientWidth, bottom: top + element.clientHeight,
+          thumb: { left: thumbLeft, top: thumbTop, right: thumbLeft + width, bottom: thumbTop + height, length: vertical ? height : width } };
+      };
+      return { down: box.scrollTop, across: box.scrollLeft, page: box.clientHeight,
+        selection: { node: selection.focusNode?.textContent?.length, offset: selection.focusOffset, collapsed: selection.isCollapsed },
+        focused: document.activeElement === box, vertical: bar(true), horizontal: bar(false) };
+    }, pad);
+    const thumbs = async () => (await fingerAreas(page, pad)).filter(({ name }) => name.endsWith('\'s thumb'));
+
+    await scrollTo(0.5);
+    const middle = await state();
+    assert.ok(middle.horizontal.thumb.length < 24, `the horizontal thumb is ${middle.horizontal.thumb.length} px long, not short`);
+    await shot(page, 'phone-scroll-bars');
+    await assertTargetsHit(page, pad, 'with the text scrolled half way');
+    // By the corner the two forward arrows' areas meet over the text: a point there that either takes is the
+    // one's that is drawn nearer to it.
+    const misplaced = await page.evaluate((pad) => {
+      const [down, across] = ['vertical', 'horizontal'].map((bar) => document.querySelector(`${pad} .scroll-bar.${bar} .forward`));
+      const { left } = down.getBoundingClientRect(), { top } = across.getBoundingClientRect();
+      const wrong = [];
+      for (let x = Math.floor(left) - 10; x < left; x += 1) {
+        for (let y = Math.floor(top) - 10; y < top; y += 1) {
+          const found = document.elementFromPoint(x, y);
+          const nearer = left - x < top - y ? down : top - y < left - x ? across : found;
+          if ((found === down || found === across) && found !== nearer) wrong.push(`(${x}, ${y})`);
+        }
+      }
+      return wrong;
+    }, pad);
+    assert.deepEqual(misplaced, [], 'points by the corner that the forward arrow drawn farther from them takes');
+    // At either end each thumb lies beside an arrow: its area runs on along the track's other side.
+    for (const [share, where] of [[0, 'at the start'], [1, 'at the end']]) {
+      await scrollTo(share);
+      const found = await thumbs();
+      assert.equal(found.length, 2, `thumbs ${where}`);
+      for (const { name, width, height, missed } of found) {
+        assert.ok(width >= 24 && height >= 24, `${name} ${where}: ${width} × ${height} for a finger`);
+        assert.deepEqual(missed, [], `${name} ${where}: corners a finger misses`);
+      }
+    }
+
+    // Each press lands outside what is drawn of the part (by 5 px over the text, or along the track); the
+    // scroll moves as that part moves it.
+    const line = (before, after) => after !== before && Math.abs(after - before) < before / 10;
+    const presses = [
+      ['the upper arrow, over the text', ({ vertical: v }) => ({ x: v.left - 5, y: v.top + 7 }),
+        (before, after) => after.down < before.down && line(before.down, after.down)],
+      ['the lower arrow, along the track', ({ vertical: v }) => ({ x: (v.left + v.right) / 2, y: v.bottom - 15 - 5 }),
+        (before, after) => after.down > before.down && line(before.down, after.down)],
+      ['the vertical track above the thumb, over the text', ({ vertical: v }) => ({ x: v.left - 5, y: (v.top + v.thumb.top) / 2 }),
+        (before, after) => after.down === before.down - before.page],
+      ['the right arrow, over the text', ({ horizontal: h }) => ({ x: h.right - 7, y: h.top - 3 }),
+        (before, after) => after.across > before.across && line(before.across, after.across)],
+    ];
+    for (const [name, at, moved] of presses) {
+      await scrollTo(0.5);
+      const before = await state();
+      const { x, y } = at(before);
+      await page.touchscreen.tap(x, y);
+      await page.evaluate(frames);
+      const after = await state();
+      assert.ok(moved(before, after), `a tap on ${name} at (${x}, ${y}) scrolled from ${before.down}, ${before.across} to ${after.down}, ${after.across}`);
+      assert.deepEqual({ selection: after.selection, focused: after.focused }, { selection: before.selection, focused: true },
+        `the text's selection and focus after a tap on ${name}`);
+    }
+    // The short thumb is taken by a finger beside it, over the text, and dragged.
+    await scrollTo(0.5);
+    const before = await state();
+    const { thumb } = before.horizontal;
+    const from = { x: (thumb.left + thumb.right) / 2, y: before.horizontal.top - 4 };
+    await page.evaluate(() => { window.cancelled = 0; addEventListener('pointercancel', () => { window.cancelled += 1; }, true); });
+    const cdp = await page.context().newCDPSession(page);
+    await fingerDrag(page, cdp, from, { x: from.x - 60, y: from.y });
+    const after = await state();
+    assert.ok(Math.abs(after.horizontal.thumb.left - (thumb.left - 60)) <= 1,
+      `the thumb at ${after.horizontal.thumb.left} after a finger took it at ${from.x} and moved 60 px back from ${thumb.left}`);
+    assert.equal(await page.evaluate(() => window.cancelled), 0, 'pointercancel events: the browser took the drag over');
+    assert.deepEqual(after.selection, before.selection, 'the text\'s selection after the drag');
+  }, onDevice(devices[0])));
 
   test('a tap on the text area gives it the keyboard with a caret, and a double tap zooms nothing', fresh(async (page) => {
     await page.keyboard.type('abc');
