@@ -1,43 +1,17 @@
 // The look in Chromium: scroll bars drawn where the engine's own vanish (a phone), 3-D edges and etched lines
 // that show, and a forced-colours mode's colours followed.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, pageFolder, programStarted, serve } from './lib.mjs';
+import { chromiumFixture } from './fixture.mjs';
 
 const pad = '[data-form=frmPad]';
 const phone = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
 const desktop = { viewport: { width: 1024, height: 768 } };
 const arrow = 15; // each drawn bar's arrows are squares of its thickness
 
-let server;
-let browser;
-before(async () => {
-  server = await serve(pageFolder());
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-// BODY on a fresh start of the program in a context made with OPTIONS; fails on any page or console error.
-const fresh = (options, body) => async () => {
-  const context = await browser.newContext(options);
-  const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  page.on('console', (message) => {
-    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
-  });
-  try {
-    await page.goto(server.url);
-    await programStarted(page);
-    await body(page);
-    assert.deepEqual(problems, [], 'page errors or console errors');
-  } finally {
-    await context.close();
-  }
-};
+const { fresh: freshProgram } = chromiumFixture();
+// BODY on a fresh start of the program in a context made with OPTIONS: a viewport, and the context's own.
+const fresh = ({ viewport, ...device }, body) => freshProgram(body, { viewport, device });
 
 // Two frames: the drawn bars follow the scroll once a frame.
 const frames = (page) => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
