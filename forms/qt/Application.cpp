@@ -1,9 +1,8 @@
 // The Linux program's process: connecting to the display, the Qt application, and its failures.
 #include "Application.hpp"
 
+#include "GuardedApplication.hpp"
 #include "QtPlatform.hpp"
-
-#include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +40,7 @@ int runApplication(int argc, char* argv[], int (*program)(Platform&)) {
         return 1;
     }
     const QtMessageHandler previous = qInstallMessageHandler(holdStartupMessage);
-    QApplication application(argc, argv);
+    GuardedApplication application(argc, argv);
     qInstallMessageHandler(previous);
     for (const std::string& message : heldMessages)
         std::fprintf(stderr, "%s\n", message.c_str());

@@ -2,6 +2,7 @@
 #include "QtPlatform.hpp"
 
 #include "FormWindow.hpp"
+#include "GuardedApplication.hpp"
 #include "Pictures.hpp"
 
 #include <QApplication>
@@ -74,7 +75,11 @@ std::unique_ptr<NativeWindow> QtPlatform::createWindow(const WindowDesign& desig
     return std::make_unique<QtWindow>(design, events, *pictures_);
 }
 
-void QtPlatform::runLoop() { QApplication::exec(); }
+void QtPlatform::runLoop() {
+    QApplication::exec();
+    if (auto* guarded = dynamic_cast<GuardedApplication*>(QCoreApplication::instance()))
+        guarded->rethrowFault();
+}
 
 // Not QCoreApplication::quit(): since Qt 6 that first asks every visible window to close and is refused
 // while one is shown, and the window just unloaded is still shown here, as the core destroys it only

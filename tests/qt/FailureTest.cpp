@@ -1,7 +1,9 @@
-// Windows that Qt itself refuses to build, at start-up and from the menu: what stderr says, the exit code,
-// and that no widget of the window is left over.
+// Windows that Qt itself refuses to build, at start-up and from the menu, and a handler's exception that no
+// one expects: what stderr says, the exit code, and that no widget of the window is left over.
+#include "forms/qt/GuardedApplication.hpp"
 #include "forms/qt/QtPlatform.hpp"
 #include "forms/qt/TextBox.hpp"
+#include "ui/FrmPad.hpp"
 #include "ui/Program.hpp"
 
 #include <QAction>
@@ -28,6 +30,13 @@ forms::WindowDesign refusedDesign(const char* name) {
         .menu = {{.name = "mnuFile", .caption = u"&File"}},
         .controls = {{.name = "Text1", .kind = forms::ControlKind::TextBox, .width = 1000, .height = 300}}};
 }
+
+// The main window, whose text area's handler fails as no handler of the program expects to.
+struct Faulty : forms::Form {
+    explicit Faulty(forms::Runtime& runtime) : Form(runtime, ui::FrmPad::design) {
+        onKeyPress("Text1", [](char16_t) { throw std::logic_error("a handler's own fault"); });
+    }
+};
 
 const forms::WindowDesign refusedMain = refusedDesign("frmPad");
 const forms::WindowDesign refusedAbout = refusedDesign("frmAbout");
@@ -134,7 +143,40 @@ private Q_SLOTS:
         QCOMPARE(textAtExit, QString("gro"));
         QVERIFY(platform.quitRequested());
     }
+
+    // Thrown on through Qt's event loop, it would be undefined behaviour: it stops at the application's edge.
+    void anUnexpectedExceptionInAHandlerEndsTheProgramWithOneLine() {
+        forms::qt::QtPlatform platform;
+        forms::Runtime runtime(platform);
+        runtime.define("frmPad", [](forms::Runtime& rt) { return std::make_unique<Faulty>(rt); });
+        bool typed = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == "frmPad" && top->isVisible()) {
+                    QTest::keyClick(top->findChild<forms::qt::TextBox*>("Text1"), Qt::Key_A);
+                    typed = true; // the exception stopped at the key event's edge, unwinding nothing of Qt's
+                }
+            if (!typed) QCoreApplication::exit(3);
+        });
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(4); });
+        guard.start(10000);
+        int code = -1;
+        const QString err = stderrOf([&] { code = runtime.run(ui::startupWindow); });
+        guard.stop();
+        QVERIFY(typed);
+        QCOMPARE(code, 1);
+        QCOMPARE(err, QString("gromfpad: a handler's own fault\n"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(widgetsNamed("frmPad"), 0);
+    }
 };
 
-QTEST_MAIN(FailureTest)
+// The program's own application, with its edge for exceptions.
+int main(int argc, char* argv[]) {
+    forms::qt::GuardedApplication application(argc, argv);
+    FailureTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "FailureTest.moc"
