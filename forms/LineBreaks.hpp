@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace forms {
@@ -21,6 +22,23 @@ constexpr std::size_t lineBreakLength(std::u16string_view text, std::size_t i) {
 // Where the line break in front of a line begins, for a line that begins at `lineStart` > 0.
 constexpr std::size_t lineBreakBefore(std::u16string_view text, std::size_t lineStart) {
     return isHiddenLf(text, lineStart - 1) ? lineStart - 2 : lineStart - 1;
+}
+
+// The text as a platform's clipboard takes it: each line break (CR LF, a lone CR, a lone LF) written as
+// that platform writes one, `lineBreak` (CR LF on Windows, LF on Linux). The program's own text keeps its
+// breaks as they are; only what leaves it for other programs follows the platform.
+inline std::u16string withLineBreaks(std::u16string_view text, std::u16string_view lineBreak) {
+    std::u16string written;
+    written.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!isLineBreak(text[i])) {
+            written += text[i];
+            continue;
+        }
+        written += lineBreak;
+        i += lineBreakLength(text, i) - 1;
+    }
+    return written;
 }
 
 } // namespace forms

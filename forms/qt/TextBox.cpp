@@ -239,10 +239,13 @@ void TextBox::select(std::size_t anchor, std::size_t active) {
 }
 
 void TextBox::copy() {
-    if (!view_.hasSelection()) return;
-    const std::u16string_view selected = view_.selectedText();
-    QGuiApplication::clipboard()->setText(
-        QString(reinterpret_cast<const QChar*>(selected.data()), qsizetype(selected.size())));
+    if (view_.hasSelection()) QGuiApplication::clipboard()->setText(selectedForOthers());
+}
+
+// The selection as other programs take it: with Linux's line breaks, LF.
+QString TextBox::selectedForOthers() const {
+    const std::u16string written = withLineBreaks(view_.selectedText(), u"\n");
+    return QString(reinterpret_cast<const QChar*>(written.data()), qsizetype(written.size()));
 }
 
 void TextBox::selectAll() {
@@ -496,10 +499,7 @@ void TextBox::sync() {
     // As Qt's own text boxes do on X11: what is selected can be pasted with the middle button elsewhere.
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (view_.hasSelection() && clipboard->supportsSelection()) {
-        const std::u16string_view selected = view_.selectedText();
-        clipboard->setText(
-            QString(reinterpret_cast<const QChar*>(selected.data()), qsizetype(selected.size())),
-            QClipboard::Selection);
+        clipboard->setText(selectedForOthers(), QClipboard::Selection);
     }
     if (!QAccessible::isActive()) return;
     if (moved) tell(QAccessibleTextCursorEvent(this, int(shownOffset(view_.active()))));

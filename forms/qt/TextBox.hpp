@@ -40,6 +40,7 @@ public:
     QRect characterRect(std::size_t position) const;
     void select(std::size_t anchor, std::size_t active);
 
+    QString selectedForOthers() const;
     void copy();
     void selectAll();
     // The menu the right button and the Menu key open: copying and selecting; editing is shown disabled.

@@ -3,6 +3,7 @@
 #include "TextBox.hpp"
 
 #include "Backend.hpp"
+#include "forms/LineBreaks.hpp"
 #include "forms/Utf16.hpp"
 
 #include <algorithm>
@@ -321,7 +322,8 @@ void TextBox::paint() {
 }
 
 void TextBox::copy() {
-    const std::u16string_view selected = view_.selectedText();
+    // With Windows' line breaks, CR LF, a lone CR or LF of the program's text among them.
+    const std::u16string selected = withLineBreaks(view_.selectedText(), u"\r\n");
     if (selected.empty() || !OpenClipboard(hwnd_)) return;
     EmptyClipboard();
     if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (selected.size() + 1) * sizeof(char16_t))) {

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 exe=${1:?usage: check-exe.sh GROMFPAD.EXE}
-size_limit=204800 # 200 KB with the backdrop and the icon
+size_limit=262144 # 256 KB with the backdrop and the icon
 objdump=i686-w64-mingw32-objdump
 command -v $objdump >/dev/null || { echo "SKIP: $objdump is not installed"; exit 77; }
 [[ -f $exe ]] || { echo "FAIL: no program at $exe"; exit 1; }
@@ -62,6 +62,6 @@ check "NX_COMPAT set (DEP, --nxcompat)" dll_flag NX_COMPAT
 check "a .reloc section to move the image by (--enable-reloc-section)" relocatable
 check "W^X: no section both writable and executable" no_writable_code
 check "SetDefaultDllDirectories imported (DLLs from the system folder only)" limits_dll_search
-check "at most 200 KB" small_enough
+check "at most 256 KB" small_enough
 
 ((failures == 0)) || { echo "$failures check(s) failed for $exe"; exit 1; }

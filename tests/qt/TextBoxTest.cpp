@@ -266,7 +266,8 @@ private Q_SLOTS:
         QCOMPARE(selected(), QString("gromf\r\ngr"));
         menu = text1->createContextMenu();
         action(*menu, "edit-copy")->trigger();
-        QCOMPARE(QGuiApplication::clipboard()->text(), QString("gromf\r\ngr"));
+        // Other programs take the text with Linux's line breaks; the program's own text keeps its CR LF.
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("gromf\ngr"));
         QTest::keyClick(text1, Qt::Key_Home);
         QTest::keyClick(text1, Qt::Key_Right, Qt::ShiftModifier);
         QTest::keyClick(text1, Qt::Key_Insert, Qt::ControlModifier);
@@ -432,10 +433,10 @@ private Q_SLOTS:
         QCOMPARE(selected(), QString("omf! gromf\r\ngro"));
         QGuiApplication::clipboard()->clear();
         if (QGuiApplication::clipboard()->supportsSelection())
-            QCOMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection), QString("omf! gromf\r\ngro"));
+            QCOMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection), QString("omf! gromf\ngro"));
         QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "\x03");
         QApplication::sendEvent(text1, &press);
-        QCOMPARE(QGuiApplication::clipboard()->text(), QString("omf! gromf\r\ngro"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("omf! gromf\ngro"));
         QCOMPARE(show(recorder.codes), show("\x03"));
     }
 

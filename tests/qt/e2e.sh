@@ -48,8 +48,8 @@ fi
 until_ok 10 focused "$pad" || fail "the main window does not have the focus once shown: $(xdotool getwindowfocus)"
 echo "ok: the main window has the focus once shown"
 
-# The program's text exactly, CR LF and all: selected with the keyboard (which raises no key press), then read
-# from the primary selection, which the text box sets as Qt's own text boxes do.
+# The program's text as other programs take it, each line break an LF: selected with the keyboard (which
+# raises no key press), then read from the primary selection, which the text box sets as Qt's own text boxes do.
 shown() {
   xdotool key ctrl+Home shift+ctrl+End
   xclip -o -selection primary 2>/dev/null
@@ -66,10 +66,10 @@ expect_text 'gromf! gromf' "twelve keys spell the cycle"
 
 xdotool key Return
 xdotool type --delay 40 'ab'
-expect_text $'gromf! gromf\r\ngr' "Enter starts a line and restarts the cycle"
+expect_text $'gromf! gromf\ngr' "Enter starts a line and restarts the cycle"
 
 xdotool key BackSpace Delete Left Tab ctrl+h
-expect_text $'gromf! gromf\r\ng' "Backspace and Ctrl+H take back, Delete and arrows do nothing, Tab types"
+expect_text $'gromf! gromf\ng' "Backspace and Ctrl+H take back, Delete and arrows do nothing, Tab types"
 
 # A drag with the mouse, then Ctrl+C: from below the text's end (the window's middle) up past the text
 # area's top, where the first line ends further left; the clipboard holds exactly the second line's break
@@ -78,10 +78,10 @@ eval "$(xdotool getwindowgeometry --shell "$pad")"
 xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) mousedown 1 sleep 0.2 \
   mousemove --sync $((X + WIDTH / 2 + 1)) $((Y + 2)) sleep 0.2 mouseup 1
 xdotool key ctrl+c
-copied() { [[ $(xclip -o -selection clipboard 2>/dev/null) == $'\r\ng' ]]; }
-until_ok 10 copied || fail "a drag then Ctrl+C copied $(printf %q "$(xclip -o -selection clipboard 2>/dev/null)"), expected $(printf %q $'\r\ng')"
+copied() { [[ $(xclip -o -selection clipboard 2>/dev/null) == $'\ng' ]]; }
+until_ok 10 copied || fail "a drag then Ctrl+C copied $(printf %q "$(xclip -o -selection clipboard 2>/dev/null)"), expected $(printf %q $'\ng')"
 echo "ok: a drag with the mouse selects, and Ctrl+C copies exactly the selection"
-expect_text $'gromf! gromf\r\ngr' "Ctrl+C after the copy is a key press of its own"
+expect_text $'gromf! gromf\ngr' "Ctrl+C after the copy is a key press of its own"
 
 # What the window manager reports of a window: the four widths of its frame and the window's own box.
 frame_of() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ,; }
@@ -189,7 +189,7 @@ xdotool key Return
 until_ok 10 has_windows "$about_title" 0 || fail "Enter did not close the About window"
 until_ok 10 focused "$pad" || fail "the main window did not get the focus back: $(xdotool getwindowfocus)"
 xdotool type z
-expect_text $'gromf! gromf\r\ngro' "Enter closed the About window without reaching the text, and typing goes on"
+expect_text $'gromf! gromf\ngro' "Enter closed the About window without reaching the text, and typing goes on"
 
 choose About a
 until_ok 10 has_windows "$about_title" 1 || fail "File > About showed no About window"

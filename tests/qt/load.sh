@@ -49,8 +49,8 @@ windows() { xdotool search --all --onlyvisible --pid "$app_pid" --name "$1" 2>/d
 has_windows() { [[ $(windows "$1" | grep -c .) -eq $2 ]]; }
 focus() { timeout 10 xdotool windowfocus --sync "$1"; }
 
-# The program's text exactly, CR LF and lone CR as they are: selected with the keyboard (which raises no
-# key press) and read from the primary selection, into a file.
+# The program's text as other programs take it, each line break (CR LF or a lone CR) an LF: selected with
+# the keyboard (which raises no key press) and read from the primary selection, into a file.
 read_shown() {
     xdotool key ctrl+Home shift+ctrl+End
     timeout 30 xclip -o -selection primary >"$1" 2>/dev/null || : >"$1"
@@ -60,7 +60,8 @@ case_keys() {
     local seed=${LOAD_SEED:-20260} count=5000 keys
     mapfile -t keys < <(key_sequence "$seed" "$count")
     model_text "${keys[@]}"
-    printf '%s' "$model" >"$work/expected.txt"
+    local lines=${model//$'\r\n'/$'\n'}
+    printf '%s' "${lines//$'\r'/$'\n'}" >"$work/expected.txt"
     start
     focus "$pad" || give_up "the main window does not take the focus"
 
