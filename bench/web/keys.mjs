@@ -5,6 +5,7 @@
 import { fileURLToPath } from 'node:url';
 import { launch, serve } from '../../tests/web/lib.mjs';
 import { log, percentile, row } from './rows.mjs';
+import { feedProgram, feedTextarea, playwrightDriver, textBox } from './texts.mjs';
 
 const [testbedDir, keysArgument = '400', ...lengthArguments] = process.argv.slice(2);
 if (!testbedDir) {
@@ -17,7 +18,6 @@ const lengths = (lengthArguments.length ? lengthArguments : ['0', '10000', '1000
 const batch = 20;
 // Keys before each case's timed ones, for whatever the first keys at a new length do only once.
 const warmUp = 10;
-const textBox = '[data-form=frmPad] .textbox';
 
 // Runs in each page before any script of its own. The window's capture listener hears the keydown before
 // the page does; END, heard on the window after the page's handling, forces any layout left pending.
@@ -75,45 +75,6 @@ async function openPage(browser, url, end, selector) {
   return page;
 }
 
-const nextFrame = (page) =>
-  page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
-
-// GromfPad's text area, given the text through the program's own runtime as typing would have made it.
-async function feedProgram(page, inLines, length) {
-  await page.focus(textBox);
-  await page.evaluate(([shape, n]) => Module.feedText(shape, n), [inLines ? 'lines' : 'line', length]);
-  await nextFrame(page);
-}
-
-// The textarea, with the text the program shows (each line break one LF, as a textarea keeps it), the
-// caret at its end and that end scrolled into view.
-async function feedTextarea(page, inLines, length) {
-  await page.evaluate(([lines, n]) => {
-    const word = 'gromf! ';
-    const parts = [];
-    let size = 0;
-    let column = 0;
-    while (size < n) {
-      if (lines && column === 80 && size + 2 <= n) {
-        parts.push('\n');
-        size += 2;
-        column = 0;
-        continue;
-      }
-      parts.push(word[column % 7]);
-      ++size;
-      ++column;
-    }
-    const area = document.querySelector('textarea');
-    area.value = parts.join('');
-    area.focus();
-    area.setSelectionRange(area.value.length, area.value.length);
-    area.scrollTop = area.scrollHeight;
-    area.scrollLeft = area.scrollWidth;
-  }, [inLines, length]);
-  await nextFrame(page);
-}
-
 // The wait before key number I. A typist's keys come more than a frame apart and at any moment of a frame,
 // whereas a key sent as soon as the last one's frame is painted would always come at the same moment of
 // the next. The same spread (17 to 33 ms, evenly) for both pages.
@@ -157,8 +118,8 @@ async function main() {
       for (const length of lengths) {
         const shape = inLines ? 'lines' : 'single line';
         log(`keys: ${length} characters, ${inLines ? 'in lines' : 'in one line'}, ${keys} keys each`);
-        await feedProgram(ours, inLines, length);
-        await feedTextarea(theirs, inLines, length);
+        await feedProgram(playwrightDriver(ours), inLines, length);
+        await feedTextarea(playwrightDriver(theirs), inLines, length);
         await press(ours, 0, warmUp, null);
         await press(theirs, 0, warmUp, null);
         const times = { ours: [], theirs: [] };

@@ -44,4 +44,7 @@ plain=$(($(stat -c %s "$page/gromfpad.wasm") + $(stat -c %s "$page/gromfpad.js")
 [[ $(awk -F'\t' '$3 == "size plain" { print $5 }' "$work/rows") == "$plain" ]] ||
   fail "the plain size is not gromfpad.wasm and gromfpad.js together ($plain bytes)"
 grep -q "| web | start-up |" "$work/performance.md" || fail "the report has no web start-up line"
+# The key benchmark's texts are held as typing leaves them, one byte a character (Chromium tells).
+"$repo/tests/web/run.sh" "$repo/bench/web/string-kind.mjs" "$build/testbed" >"$work/kinds" ||
+  { cat "$work/kinds"; echo "FAIL: a text the key benchmark prepares is not held as typed text is"; exit 1; }
 echo "web bench smoke: $(wc -l <"$work/rows") rows"
