@@ -21,8 +21,8 @@ done
 log() { printf 'bench: %s\n' "$*" >&2; }
 node_script() { "$repo/tests/web/run.sh" "$@"; }
 
-log "the page's key cost against the browser's own textarea, real keys in headless Chromium"
-node_script "$here/keys.mjs" "$build/testbed" "$keys" "${lengths[@]}"
+log "the page's key cost against the browser's own textarea, real keys in headless Chromium, and on-screen keys"
+node_script "$here/keys.mjs" chromium "$build/testbed" "$keys" "${lengths[*]}" "${lengths[*]}"
 
 log "the shipped page's start-up against a bare page"
 node_script "$here/start-up.mjs" "$page" "$rounds"

@@ -22,9 +22,11 @@ fail() { echo "FAIL: $*"; cat "$work/rows"; exit 1; }
 number='[0-9]+(\.[0-9]+)?(e[+-]?[0-9]+)?'
 t=$'\t'
 key="key (median|p99) (lines|single line), to (layout|next frame)${t}(0|1000)${t}$number${t}$number${t}ms"
+on_screen="on-screen (insertText|229 \\+ insertText) median (lines|single line), to (layout|next frame)${t}(0|1000)"
+on_screen+="${t}$number${t}$number${t}ms"
 start_up="start-up${t}-${t}$number${t}$number${t}ms"
 size="size (plain|gzipped)${t}-${t}[0-9]+${t}-${t}bytes"
-well_formed="^row${t}web${t}($key|$start_up|$size)\$"
+well_formed="^row${t}web${t}($key|$on_screen|$start_up|$size)\$"
 bad=$(grep -Ev "$well_formed" "$work/rows" || true)
 [[ -z $bad ]] || fail "lines on stdout that are no well-formed row: $bad"
 
@@ -33,6 +35,13 @@ expected=$(
     for shape in lines "single line"; do
       for endpoint in layout "next frame"; do
         for length in 0 1000; do echo "key $statistic $shape, to $endpoint:$length"; done
+      done
+    done
+  done
+  for kind in insertText "229 + insertText"; do
+    for shape in lines "single line"; do
+      for endpoint in layout "next frame"; do
+        for length in 0 1000; do echo "on-screen $kind median $shape, to $endpoint:$length"; done
       done
     done
   done

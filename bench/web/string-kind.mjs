@@ -11,7 +11,7 @@ import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import { chromiumPath, serve } from '../../tests/web/lib.mjs';
-import { feedProgram, feedTextarea, playwrightDriver, textBox } from './texts.mjs';
+import { feedProgram, feedTextarea, textBox } from './texts.mjs';
 
 // Playwright as the page's tests install it.
 const { chromium } = createRequire(new URL('../../tests/web/package.json', import.meta.url))('playwright-core');
@@ -87,14 +87,14 @@ try {
   for (const inLines of [true, false]) {
     const fed = await fresh(testbed.url);
     await fed.waitForSelector(textBox);
-    await feedProgram(playwrightDriver(fed), inLines, 10_000);
+    await feedProgram(fed, inLines, 10_000);
     await fed.keyboard.press('q');
     report(`the page fed 10 000 characters ${inLines ? 'in lines' : 'in one line'}, then a key`,
       await kind(fed, lastText), typed);
     await fed.close();
   }
   const area = await fresh(textareaPage.url);
-  await feedTextarea(playwrightDriver(area), false, 10_000);
+  await feedTextarea(area, false, 10_000);
   await area.keyboard.press('q');
   report('the textarea fed 10 000 characters, then a key', await kind(area, "document.querySelector('textarea').value"),
     typed);
