@@ -11,9 +11,10 @@ linux+=(at-spi2-core python3-pyatspi dbus dbus-x11 openbox weston qt6-wayland ap
 windows=(cmake make g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool x11-utils imagemagick)
 # libFuzzer's, AddressSanitizer's and UBSan's runtimes: libclang-rt-14-dev, which clang only recommends.
 fuzz=(cmake make clang-14 libclang-rt-14-dev)
-# Emscripten, and Debian's Chromium for the page's tests; Node.js and npm come with the machine where
-# they can, from Debian otherwise. DejaVu Sans is the page's font where Verdana is missing.
-web=(cmake make python3 emscripten chromium fonts-dejavu-core)
+# Emscripten, and Debian's Chromium, Firefox and WebKitGTK (its WebDriver and MiniBrowser) for the page's
+# tests, the last two on Xvfb with real X clicks and the X clipboard; Node.js and npm come with the machine
+# where they can, from Debian otherwise. DejaVu Sans is the page's font where Verdana is missing.
+web=(cmake make python3 emscripten chromium firefox-esr webkit2gtk-driver xvfb xdotool xclip fonts-dejavu-core)
 command -v node >/dev/null && command -v npm >/dev/null || web+=(nodejs npm)
 
 case $what in

@@ -1,11 +1,11 @@
 // Accessibility of both windows: axe-core's scan, and what Chromium's accessibility tree gives a screen reader.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fileURLToPath } from 'node:url';
 import { programFixture } from './fixture.mjs';
 
-const { fresh } = programFixture();
-const axePath = fileURLToPath(new URL('node_modules/axe-core/axe.min.js', import.meta.url));
+const { fresh: freshProgram } = programFixture();
+// Playwright's own page, for its accessibility tree and its locators.
+const fresh = (body, options) => freshProgram((page, more) => body(page.raw, { ...more }), options);
 
 const openMenu = (page) => page.getByRole('menubar').getByRole('menuitem', { name: 'File' }).click();
 async function openAbout(page) {
@@ -50,12 +50,17 @@ describe('axe-core finds no violation', { concurrency: true }, () => {
   for (const [name, prepare] of scenes) {
     test(name, fresh(async (page) => {
       await prepare(page);
-      // axe comes as a script of the test's own, which the page's Content-Security-Policy would refuse:
-      // only this scan's context bypasses the policy, every other test runs under it.
-      await page.addScriptTag({ path: axePath });
-      const { violations } = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+      // axe comes from the test's server on the page's origin, so that the page's Content-Security-Policy
+      // lets it run as it is.
+      const { violations } = await page.evaluate(() => new Promise((resolve, reject) => {
+        const script = document.createElement('script');
+        script.src = '/test-axe.js';
+        script.onload = () => window.axe.run(document, { resultTypes: ['violations'] }).then(resolve, reject);
+        script.onerror = () => reject(new Error('axe-core did not load'));
+        document.head.append(script);
+      }));
       assert.equal(violationReport(violations.map(withoutTheLicenceColours).filter(Boolean)), '', 'axe-core violations');
-    }, { bypassCSP: true }));
+    }));
   }
 });
 

@@ -7,8 +7,10 @@ import { join } from 'node:path';
 import { launch, pageFolder, programStarted, serve, shownText } from './lib.mjs';
 import { programFixture } from './fixture.mjs';
 
-const { fresh } = programFixture();
-const clipboard = { permissions: ['clipboard-read', 'clipboard-write'] };
+const { fresh: freshProgram } = programFixture();
+// Playwright's own page, for its accessibility tree and its locators.
+const fresh = (body, options) => freshProgram((page, more) => body(page.raw, { ...more, context: page.context }), options);
+const clipboard = { clipboard: true };
 // Each test has its own page; a few at a time keep one machine's Chromium responsive.
 const concurrency = 6;
 

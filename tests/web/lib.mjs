@@ -17,13 +17,30 @@ const types = {
   '.jpg': 'image/jpeg',
 };
 
-// Serves FOLDER as any static server would; resolves to { url, close }.
-export async function serve(folder) {
+// Scripts of the tests' own that the server gives the page from its origin, where its Content-Security-Policy
+// lets them run: the problem watch, and axe-core for the accessibility scans.
+const testScripts = {
+  '/test-watch.js': fileURLToPath(new URL('engines/watch.js', import.meta.url)),
+  '/test-axe.js': fileURLToPath(new URL('node_modules/axe-core/axe.min.js', import.meta.url)),
+};
+
+// The test-only script that keeps the page's problems, in each HTML page right after its
+// Content-Security-Policy, so that the policy holds for it as for the page's own scripts.
+function withWatch(html) {
+  const tag = '<script src="/test-watch.js"></script>';
+  const policy = /<meta http-equiv="Content-Security-Policy"[^>]*>/i;
+  return policy.test(html) ? html.replace(policy, (meta) => `${meta}\n${tag}`) : html.replace(/<head>/i, `<head>\n${tag}`);
+}
+
+// Serves FOLDER as any static server would, and the tests' scripts; resolves to { url, close }. With WATCH,
+// each HTML page also loads engines/watch.js (for engines whose console reaches the test no log).
+export async function serve(folder, { watch = false } = {}) {
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    const file = join(folder, path.endsWith('/') ? `${path}index.html` : path);
+    const file = testScripts[path] ?? join(folder, path.endsWith('/') ? `${path}index.html` : path);
     try {
-      const body = await readFile(file);
+      let body = await readFile(file);
+      if (watch && extname(file) === '.html') body = withWatch(body.toString('utf8'));
       response.writeHead(200, { 'content-type': types[extname(file)] ?? 'application/octet-stream' });
       response.end(body);
     } catch {
@@ -83,9 +100,14 @@ export async function openProgram(browser, url, { viewport = { width: 1024, heig
 }
 
 // The main window shown, with the keyboard in its text area.
+// PAGE is an engine's page (engines/index.mjs) or Playwright's.
 export async function programStarted(page) {
-  await page.locator('[data-form=frmPad]').waitFor({ state: 'visible' });
-  await page.waitForFunction(() => document.activeElement?.matches('[data-form=frmPad] .textbox'));
+  const started = () => {
+    const frame = document.querySelector('[data-form=frmPad]');
+    return frame?.getClientRects().length > 0 && getComputedStyle(frame).visibility !== 'hidden'
+      && document.activeElement?.matches('[data-form=frmPad] .textbox');
+  };
+  await (page.waitFor ? page.waitFor(started) : page.waitForFunction(started));
 }
 
 // The text that the letter cycle makes of a sequence of character codes, as the text area shows it (each

@@ -1,4 +1,4 @@
-// Load: 5 000 real keys typed as fast as Playwright sends them, none lost, doubled or reordered.
+// Load: 5 000 real keys typed as fast as the engine's driver sends them, none lost, doubled or reordered.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { cycleText, shownText } from './lib.mjs';
@@ -34,11 +34,11 @@ test('5 000 keys typed without a pause give exactly the text the letter cycle ma
         run += key;
         continue;
       }
-      await page.keyboard.type(run);
+      await page.type(run);
       run = '';
-      await page.keyboard.press(key);
+      await page.press(key);
     }
-    await page.keyboard.type(run);
+    await page.type(run);
 
     const expected = cycleText(keys.map(codeOf));
     const got = await shownText(page);

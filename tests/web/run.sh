@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Runs a node script of the page's tests or benchmarks with Playwright and axe-core at the versions that
-# package-lock.json holds: tests/web/run.sh SCRIPT [ARGUMENTS...]. Exit code 77: a tool is missing.
+# Runs a node script of the page's tests or benchmarks with Playwright, puppeteer-core, selenium-webdriver and
+# axe-core at the versions that package-lock.json holds: tests/web/run.sh SCRIPT [ARGUMENTS...]. Exit code 77: a tool is missing.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-for tool in node npm chromium flock; do
+# GROMFPAD_ENGINE picks the browser of the tests (engines/index.mjs); Firefox and WebKit run on an Xvfb.
+tools=(node npm flock)
+case ${GROMFPAD_ENGINE:-chromium} in
+  chromium) tools+=(chromium) ;;
+  firefox) tools+=("${GROMFPAD_FIREFOX:-firefox-esr}" Xvfb xdotool xclip) ;;
+  webkit) tools+=("${GROMFPAD_WEBKITWEBDRIVER:-WebKitWebDriver}" "${GROMFPAD_MINIBROWSER:-/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser}" Xvfb xdotool xclip) ;;
+esac
+for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (tools/deps.sh web)"; exit 77; }
 done
 # One install for every test that starts at once, and again only when the lock file changes.

@@ -1,0 +1,188 @@
+// WebKit's page for the tests: WebKitGTK's MiniBrowser through Debian's WebKitWebDriver (WebDriver classic,
+// selenium-webdriver), in a window on an Xvfb of its own; one page, reused by each test in turn.
+import { spawn } from 'node:child_process';
+import { createServer } from 'node:net';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { Builder, Button, Key, Origin } from 'selenium-webdriver';
+import { pollUntil, splitKey, takeKeptProblems } from './common.mjs';
+import { startXvfb, xClipboard, xKeys } from './xvfb.mjs';
+
+export const name = 'webkit';
+export const can = { cdp: false, clipboard: true, insertText: false, parallelPages: false };
+export const driverPath = process.env.GROMFPAD_WEBKITWEBDRIVER ?? '/usr/bin/WebKitWebDriver';
+export const browserPath = process.env.GROMFPAD_MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+
+// Playwright's key names in WebDriver's; a single character stands for itself.
+const keys = {
+  Enter: Key.ENTER, Backspace: Key.BACK_SPACE, Tab: Key.TAB, Escape: Key.ESCAPE, Delete: Key.DELETE,
+  Insert: Key.INSERT, Home: Key.HOME, End: Key.END, PageUp: Key.PAGE_UP, PageDown: Key.PAGE_DOWN,
+  ArrowLeft: Key.ARROW_LEFT, ArrowRight: Key.ARROW_RIGHT, ArrowUp: Key.ARROW_UP, ArrowDown: Key.ARROW_DOWN,
+  Control: Key.CONTROL, Shift: Key.SHIFT, Alt: Key.ALT, Meta: Key.META, Space: ' ', BracketLeft: '[',
+  ...Object.fromEntries(Array.from({ length: 12 }, (_, i) => [`F${i + 1}`, Key[`F${i + 1}`]])),
+};
+function webDriverKey(key) {
+  if (key in keys) return keys[key];
+  if ([...key].length === 1) return key;
+  throw new Error(`no WebDriver key for "${key}"`);
+}
+
+// The same names in xdotool's, for the keys that WebKitGTK takes only from the X server.
+const xNames = { Shift: 'shift', Control: 'ctrl', Alt: 'alt', Insert: 'Insert' };
+// A WebDriver Shift+Insert reaches the page as keys but pastes nothing; real X keys paste.
+const onlyFromX = new Set(['Shift+Insert']);
+
+// Any free TCP port on the loopback, for the driver to listen on.
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = createServer();
+    probe.once('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+class WebKitPage {
+  constructor(driver, display, chrome) {
+    this.engine = name;
+    this.can = can;
+    this.raw = driver;
+    this.display = display;
+    this.chrome = chrome; // the window's height above and below the page, in CSS pixels
+    this.clipboard = xClipboard(display);
+    this.at = { x: 0, y: 0 };
+    const point = (x, y) => ({ x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT });
+    const act = () => driver.actions({ async: true });
+    const move = async (x, y, { steps = 1 } = {}) => {
+      const from = this.at;
+      let actions = act();
+      for (let step = 1; step <= steps; step += 1) {
+        actions = actions.move(point(from.x + ((x - from.x) * step) / steps, from.y + ((y - from.y) * step) / steps));
+      }
+      await actions.perform();
+      this.at = { x, y };
+    };
+    this.mouse = {
+      move,
+      down: () => act().press(Button.LEFT).perform(),
+      up: () => act().release(Button.LEFT).perform(),
+      click: async (x, y) => {
+        await act().move(point(x, y)).press(Button.LEFT).release(Button.LEFT).perform();
+        this.at = { x, y };
+      },
+      dblclick: async (x, y) => {
+        await act().move(point(x, y)).press(Button.LEFT).release(Button.LEFT).press(Button.LEFT).release(Button.LEFT)
+          .perform();
+        this.at = { x, y };
+      },
+      wheel: async (x, y, deltaX, deltaY) => {
+        await act().scroll(Math.round(x), Math.round(y), Math.round(deltaX), Math.round(deltaY), Origin.VIEWPORT).perform();
+      },
+    };
+  }
+
+  async goto(url) {
+    await this.problems(); // what the page before said was the test before's
+    await this.raw.get(url);
+    this.at = { x: 0, y: 0 };
+  }
+
+  async press(name) {
+    if (onlyFromX.has(name)) {
+      await xKeys(this.display, name.split('+').map((part) => xNames[part] ?? part).join('+'));
+      return;
+    }
+    const { modifiers, key } = splitKey(name);
+    let actions = this.raw.actions({ async: true });
+    for (const modifier of modifiers) actions = actions.keyDown(webDriverKey(modifier));
+    actions = actions.keyDown(webDriverKey(key)).keyUp(webDriverKey(key));
+    for (const modifier of modifiers.reverse()) actions = actions.keyUp(webDriverKey(modifier));
+    await actions.perform();
+  }
+
+  async type(text) {
+    let actions = this.raw.actions({ async: true });
+    for (const character of text) actions = actions.keyDown(character).keyUp(character);
+    await actions.perform();
+  }
+
+  evaluate(fn, arg) {
+    return this.raw.executeScript(`return (${fn}).apply(null, arguments)`, arg);
+  }
+
+  waitFor(fn, arg, options) { return pollUntil((f, a) => this.evaluate(f, a), fn, arg, options); }
+
+  async setViewport({ width, height }) {
+    await this.raw.manage().window().setRect({ x: 0, y: 0, width, height: height + this.chrome });
+    await pollUntil((f, a) => this.evaluate(f, a), (size) => innerWidth === size.width && innerHeight === size.height,
+      { width, height }, { timeout: 5000 });
+  }
+
+  viewport() { return this.evaluate(() => ({ width: innerWidth, height: innerHeight })); }
+
+  async screenshot(selector, path) {
+    const { writeFile } = await import('node:fs/promises');
+    const element = await this.raw.findElement({ css: selector });
+    await writeFile(path, Buffer.from(await element.takeScreenshot(), 'base64'));
+  }
+
+  problems() { return this.evaluate(takeKeptProblems).catch(() => []); }
+  close() { return this.clipboard.close(); }
+}
+
+export async function start() {
+  const xvfb = await startXvfb();
+  const port = await freePort();
+  const env = { ...process.env, DISPLAY: xvfb.display };
+  const server = spawn(driverPath, [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  server.stderr.resume();
+  const serverGone = new Promise((resolve) => server.once('exit', resolve));
+  let driver;
+  const stop = async () => {
+    await driver?.quit().catch(() => {});
+    if (server.exitCode === null && server.signalCode === null) process.kill(server.pid, 'SIGTERM');
+    await serverGone;
+    await xvfb.close();
+  };
+  try {
+    for (let attempt = 0; ; attempt += 1) {
+      try {
+        driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
+          browserName: 'MiniBrowser',
+          'webkitgtk:browserOptions': { binary: browserPath, args: ['--automation'] },
+        }).build();
+        break;
+      } catch (error) {
+        if (attempt === 40 || server.exitCode !== null) throw error; // the driver not listening yet, or gone
+        await sleep(100);
+      }
+    }
+    // MiniBrowser's window holds a tool bar above the page: the window is made that much taller.
+    const { innerHeight, outerHeight } = await driver.executeScript(
+      'return { innerHeight: window.innerHeight, outerHeight: window.outerHeight }');
+    const chrome = outerHeight - innerHeight;
+    let used = false;
+    return {
+      name,
+      can,
+      display: xvfb.display,
+      async newPage({ viewport = { width: 1024, height: 768 } } = {}) {
+        if (used) throw new Error('WebKit\'s one page is still in use');
+        used = true;
+        const page = new WebKitPage(driver, xvfb.display, chrome);
+        await page.setViewport(viewport);
+        const close = page.close.bind(page);
+        page.close = async () => {
+          await close();
+          used = false;
+        };
+        return page;
+      },
+      close: stop,
+    };
+  } catch (error) {
+    await stop();
+    throw error;
+  }
+}
