@@ -4,7 +4,8 @@
 // it, against a real key into the same page.
 // Usage: node keys.mjs ENGINE TESTBED_PAGE_DIR [keys per case] ["lengths in lines"] ["lengths of one line"]
 import { fileURLToPath } from 'node:url';
-import { launch, serve } from '../../tests/web/lib.mjs';
+import { needsWatch, startEngine } from '../../tests/web/engines/index.mjs';
+import { serve } from '../../tests/web/lib.mjs';
 import { expect, physicalKey, press, stopwatch } from './key-cost.mjs';
 import { log, percentile, row } from './rows.mjs';
 import { feedProgram, feedTextarea, textBox } from './texts.mjs';
@@ -30,48 +31,14 @@ const batch = 20;
 // Keys before each case's timed ones, for whatever the first keys at a new length do only once.
 const warmUp = 10;
 
-// Cross-origin isolation gives performance.now() its finest steps (5 µs instead of 100 µs); both pages get
-// it alike.
-async function isolated(browser) {
-  const context = await browser.newContext();
-  await context.route('**/*', async (route) => {
-    const response = await route.fetch();
-    await route.fulfill({
-      response,
-      headers: { ...response.headers(), 'cross-origin-opener-policy': 'same-origin',
-        'cross-origin-embedder-policy': 'require-corp' },
-    });
-  });
-  return context;
-}
-
-// Chromium's pages, through Playwright.
-async function startChromium() {
-  const browser = await launch();
-  return {
-    async newPage() {
-      const context = await isolated(browser);
-      const page = await context.newPage();
-      const problems = [];
-      page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-      return {
-        goto: (url) => page.goto(url),
-        evaluate: (fn, arg) => page.evaluate(fn, arg),
-        press: (key) => page.keyboard.press(key),
-        cdp: () => context.newCDPSession(page),
-        problems: async () => problems.splice(0),
-      };
-    },
-    close: () => browser.close(),
-  };
-}
+// Cross-origin isolation gives performance.now() its finest steps (5 µs instead of 100 µs in Chromium, 20 µs
+// instead of 1 ms in Firefox); both pages get it alike.
+const isolation = { 'cross-origin-opener-policy': 'same-origin', 'cross-origin-embedder-policy': 'require-corp' };
 
 async function openPage(browser, url, selector) {
   const page = await browser.newPage();
   await page.goto(url);
-  await page.evaluate(async (wanted) => {
-    while (!document.querySelector(wanted)) await new Promise((resolve) => { setTimeout(resolve, 20); });
-  }, selector);
+  await page.waitFor((wanted) => document.querySelector(wanted) !== null, selector, { timeout: 30_000 });
   await page.evaluate(stopwatch, selector);
   return page;
 }
@@ -117,13 +84,13 @@ const statistics = [['median', 0.5], ['p99', 0.99]];
 const endpoints = [['to layout', 'laidOut'], ['to next frame', 'frame']];
 
 async function main() {
-  const testbed = await serve(testbedDir);
-  const textareaPage = await serve(fileURLToPath(new URL('textarea/', import.meta.url)));
+  const options = { watch: needsWatch(engine), headers: isolation };
+  const testbed = await serve(testbedDir, options);
+  const textareaPage = await serve(fileURLToPath(new URL('textarea/', import.meta.url)), options);
   const browsers = [];
   try {
-    const start = { chromium: startChromium }[engine];
-    // A browser for each page: some engines' drivers keep one page at a time.
-    browsers.push(await start(), await start());
+    // A browser for each page: Firefox's and WebKit's drivers keep one page at a time.
+    for (let i = 0; i < 2; ++i) browsers.push(await startEngine(engine));
     const ours = await openPage(browsers[0], testbed.url, textBox);
     const theirs = await openPage(browsers[1], textareaPage.url, 'textarea');
     await expect(ours, 'keydown');
@@ -136,7 +103,9 @@ async function main() {
         borderStyle: style.borderStyle, width: `${box.offsetWidth}px`, height: `${box.offsetHeight}px` };
     }, textBox);
     await theirs.evaluate((style) => { Object.assign(document.querySelector('textarea').style, style); }, look);
-    log(`${engine}: the text area and the textarea: ${look.width} × ${look.height}, ${look.font}`);
+    const isolated = await ours.evaluate(() => [crossOriginIsolated, performance.now() % 1]);
+    log(`${engine}: the text area and the textarea: ${look.width} × ${look.height}, ${look.font}; ` +
+      `cross-origin isolated: ${isolated[0]}`);
     const onScreen = engine === 'chromium' ? onScreenKinds(await ours.cdp()) : [];
 
     for (const shape of shapes) {
