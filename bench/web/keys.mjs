@@ -111,7 +111,7 @@ async function main() {
     for (const shape of shapes) {
       for (const length of shape.lengths) {
         log(`${engine} keys: ${length} characters, ${shape.inLines ? 'in lines' : 'in one line'}, ${keys} keys each` +
-          (onScreen.length ? ', and as an on-screen keyboard sends them' : ''));
+          (onScreen.length ? ', and half as many of each kind as an on-screen keyboard sends them' : ''));
         await feedProgram(ours, shape.inLines, length);
         await feedTextarea(theirs, shape.inLines, length);
         const before = [await shownLength(ours, textBox), await shownLength(theirs, 'textarea')];
@@ -124,8 +124,9 @@ async function main() {
           const count = Math.min(batch, keys - done);
           await press(ours, done, count, physicalKey, times.ours);
           await press(theirs, done, count, physicalKey, times.theirs);
+          // Half as many of each on-screen kind, to keep the run within its time: medians only.
           for (const [k, kind] of onScreen.entries()) {
-            await press(ours, done, count, kind.send, times.onScreen[k]);
+            await press(ours, times.onScreen[k].length, 2 * Math.ceil(count / 4), kind.send, times.onScreen[k]);
             await expect(ours, 'keydown');
           }
         }
