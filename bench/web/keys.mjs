@@ -32,7 +32,7 @@ const batch = 20;
 const warmUp = 10;
 
 // Cross-origin isolation gives performance.now() its finest steps (5 µs instead of 100 µs in Chromium, 20 µs
-// instead of 1 ms in Firefox); both pages get it alike.
+// instead of 1 ms in Firefox and WebKitGTK); both pages get it alike.
 const isolation = { 'cross-origin-opener-policy': 'same-origin', 'cross-origin-embedder-policy': 'require-corp' };
 
 async function openPage(browser, url, selector) {
