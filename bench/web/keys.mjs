@@ -103,9 +103,9 @@ async function main() {
         borderStyle: style.borderStyle, width: `${box.offsetWidth}px`, height: `${box.offsetHeight}px` };
     }, textBox);
     await theirs.evaluate((style) => { Object.assign(document.querySelector('textarea').style, style); }, look);
-    const isolated = await ours.evaluate(() => [crossOriginIsolated, performance.now() % 1]);
+    const isolated = await ours.evaluate(() => crossOriginIsolated);
     log(`${engine}: the text area and the textarea: ${look.width} × ${look.height}, ${look.font}; ` +
-      `cross-origin isolated: ${isolated[0]}`);
+      `cross-origin isolated: ${isolated}`);
     const onScreen = engine === 'chromium' ? onScreenKinds(await ours.cdp()) : [];
 
     for (const shape of shapes) {
