@@ -65,7 +65,9 @@ try {
     if (wanted && found !== wanted) failed = true;
   };
   const lastText = `[...document.querySelectorAll(${JSON.stringify(`${textBox} .block`)})].at(-1).firstChild.data`;
-  // Each figure in a page of its own: Blink gives the same string back for the same text node.
+  // Each figure in a page of its own, and of a text that no other string of its page held: within a page,
+  // Blink was seen to give back the string it gave first for any text of the same content, whatever the
+  // text node now holds. The last block after a key is such a text.
   const fresh = async (url) => {
     const page = await browser.contexts()[0].newPage();
     await page.goto(url);
