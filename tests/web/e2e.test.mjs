@@ -1,18 +1,17 @@
-// End to end: the browser program driven with real keys and the mouse in Chromium, its state read back from the page.
+// End to end: the browser program driven with real keys and the mouse in one engine (GROMFPAD_ENGINE), its state
+// read back from the page.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { copyFile, mkdtemp, readdir, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launch, pageFolder, programStarted, serve, shownText } from './lib.mjs';
+import { needsWatch, startEngine } from './engines/index.mjs';
+import { element } from './elements.mjs';
+import { pageFolder, programStarted, serve, shownText } from './lib.mjs';
 import { programFixture } from './fixture.mjs';
 
-const { fresh: freshProgram } = programFixture();
-// Playwright's own page, for its accessibility tree and its locators.
-const fresh = (body, options) => freshProgram((page, more) => body(page.raw, { ...more, context: page.context }), options);
+const { fresh, needs, engine, concurrency } = programFixture();
 const clipboard = { clipboard: true };
-// Each test has its own page; a few at a time keep one machine's Chromium responsive.
-const concurrency = 6;
 
 const pad = '[data-form=frmPad]';
 const about = '[data-form=frmAbout]';
@@ -21,14 +20,20 @@ const about = '[data-form=frmAbout]';
 const type = (text) => ({ type: text });
 async function play(page, steps) {
   for (const step of steps) {
-    if (typeof step === 'string') await page.keyboard.press(step);
-    else await page.keyboard.type(step.type);
+    if (typeof step === 'string') await page.press(step);
+    else await page.type(step.type);
   }
 }
 
-const aboutWindow = (page) => page.getByRole('dialog', { name: 'About GromfPad...' });
-const mainWindow = (page) => page.getByRole('dialog', { name: 'GromfPad' });
-const taskButton = (page) => page.getByRole('navigation', { name: 'Task bar' }).getByRole('button', { name: 'GromfPad' });
+const aboutWindow = (page) => element(page, '[role=dialog]', 'About GromfPad...');
+const mainWindow = (page) => element(page, '[role=dialog]', 'GromfPad');
+const taskButton = (page) => element(page, 'nav[aria-label="Task bar"] button', 'GromfPad');
+// A title-bar button of the main window by its name; the OK button of the About window.
+const padButton = (page, name) => element(page, `${pad} .titlebar button`, name);
+const okButton = (page) => element(page, `${about} button`, 'OK');
+const fileTitle = (page) => element(page, '[role=menubar] [role=menuitem][aria-haspopup]', 'File');
+const fileMenu = (page) => element(page, '[role=menu][aria-label=File]');
+const fileItem = (page, name) => element(page, '[role=menu][aria-label=File] [role=menuitem]', name);
 
 // What has the keyboard: the text area by its name, anything else by its text.
 const focusedName = (page) =>
@@ -36,11 +41,11 @@ const focusedName = (page) =>
 
 // The About window, centred and wider than the main window, covers the text area's middle: a user clicks
 // near its top left corner.
-const clickMainText = (page) => page.locator(`${pad} .textbox`).click({ position: { x: 20, y: 10 } });
+const clickMainText = (page) => element(page, `${pad} .textbox`).click({ position: { x: 20, y: 10 } });
 
 async function chooseFromFile(page, item) {
-  await page.getByRole('menubar').getByRole('menuitem', { name: 'File' }).click();
-  await page.getByRole('menu', { name: 'File' }).getByRole('menuitem', { name: item }).click();
+  await fileTitle(page).click();
+  await fileItem(page, item).click();
 }
 
 // Outer frame, client area and text area of the main window, in CSS pixels.
@@ -81,7 +86,10 @@ function caretState(page) {
     const character = document.createRange();
     character.setStart(last, last.length - 1);
     character.setEnd(last, last.length);
-    const { left, right, top, bottom } = character.getBoundingClientRect();
+    // WebKit adds an empty box at the end of the line before for a character that starts a line: the
+    // character's own box is the one with a width.
+    const { left, right, top, bottom } = [...character.getClientRects()].findLast((box) => box.width > 0)
+      ?? character.getBoundingClientRect();
     const outer = box.getBoundingClientRect();
     const viewLeft = outer.left + box.clientLeft;
     const viewTop = outer.top + box.clientTop;
@@ -190,7 +198,7 @@ describe('control keys', { concurrency }, () => {
   }
 
   test('Ctrl with each letter A to Z: H takes back, M breaks the line, the others append letters', fresh(async (page) => {
-    for (const letter of 'abcdefghijklmnopqrstuvwxyz') await page.keyboard.press(`Control+${letter}`);
+    for (const letter of 'abcdefghijklmnopqrstuvwxyz') await page.press(`Control+${letter}`);
     assert.equal(await shownText(page), 'gromf! gro\ngromf! gromf!');
   }));
 });
@@ -214,16 +222,17 @@ describe('keys and gestures that insert nothing', { concurrency }, () => {
     }));
   }
 
-  test('text dropped onto the text area from outside the page inserts nothing', fresh(async (page, { context }) => {
-    await page.keyboard.type('abc');
+  test('text dropped onto the text area from outside the page inserts nothing',
+    needs('cdp', 'a drop from outside the page is sent through Chromium\'s DevTools protocol'), fresh(async (page) => {
+    await page.type('abc');
     const heard = await countEvents(page, ['drop']);
-    const box = await page.locator(`${pad} .textbox`).boundingBox();
-    const cdp = await context.newCDPSession(page);
+    const box = await element(page, `${pad} .textbox`).boundingBox();
+    const cdp = await page.cdp();
     const data = { items: [{ mimeType: 'text/plain', data: 'DROPPED' }], dragOperationsMask: 1 };
     for (const dragType of ['dragEnter', 'dragOver', 'drop'])
       await cdp.send('Input.dispatchDragEvent', { type: dragType, x: box.x + 100, y: box.y + 100, data });
     assert.equal((await heard()).drop, 1, 'drop events that reached the page');
-    await page.keyboard.type('d');
+    await page.type('d');
     assert.equal(await shownText(page), 'grom');
   }));
 
@@ -234,48 +243,57 @@ describe('keys and gestures that insert nothing', { concurrency }, () => {
     const [word, target] = await pointsAt(page, ['gro\ng'.length + 1, 2]);
     await page.mouse.dblclick(word.x, word.y);
     assert.equal(await page.evaluate(() => getSelection().toString()), 'gromf', 'the word selected by double-click');
-    await page.mouse.move(word.x, word.y);
-    await page.mouse.down();
-    await page.mouse.move(target.x + 10, target.y, { steps: 8 });
-    await page.mouse.up();
+    // Firefox and WebKit start dragging text only for the X server's own pointer.
+    await page.realMouse.move(word.x, word.y);
+    await page.realMouse.down();
+    await page.realMouse.move(target.x + 10, target.y, { steps: 8 });
+    await page.realMouse.up();
+    // The X server's pointer reaches the page after xdotool is done: the drop may come a moment later.
+    await page.waitFor(() => window.heard.drop > 0, undefined, { timeout: 5000 }).catch(() => {});
     assert.deepEqual(await heard(), { dragstart: 1, drop: 1 }, 'drag events that reached the page');
-    await page.keyboard.type('z');
+    await page.type('z');
     assert.equal(await shownText(page), 'gro\ngromf!');
   }));
 
-  test('an input method\'s composition inserts nothing; its commit gives one letter per unit', fresh(async (page, { context }) => {
-    await page.keyboard.type('ab');
-    const cdp = await context.newCDPSession(page);
+  test('an input method\'s composition inserts nothing; its commit gives one letter per unit',
+    needs('cdp', 'compositions are sent through Chromium\'s DevTools protocol'), fresh(async (page) => {
+    await page.type('ab');
+    const cdp = await page.cdp();
     await cdp.send('Input.imeSetComposition', { text: 'に', selectionStart: 1, selectionEnd: 1 });
     await cdp.send('Input.insertText', { text: '日本' });
-    await page.keyboard.type('c');
+    await page.type('c');
     assert.equal(await shownText(page), 'gromf');
   }));
 
-  test('a cancelled composition inserts nothing', fresh(async (page, { context }) => {
-    await page.keyboard.type('ab');
-    const cdp = await context.newCDPSession(page);
+  test('a cancelled composition inserts nothing',
+    needs('cdp', 'compositions are sent through Chromium\'s DevTools protocol'), fresh(async (page) => {
+    await page.type('ab');
+    const cdp = await page.cdp();
     await cdp.send('Input.imeSetComposition', { text: 'ka', selectionStart: 2, selectionEnd: 2 });
     await cdp.send('Input.imeSetComposition', { text: '', selectionStart: 0, selectionEnd: 0 });
-    await page.keyboard.type('c');
+    await page.type('c');
     assert.equal(await shownText(page), 'gro');
   }));
 });
 
 describe('characters outside the BMP', { concurrency }, () => {
-  // Two UTF-16 units, two key presses: the emoji as a layout's key would send it, and as text alone.
+  // Two UTF-16 units, two key presses: the emoji as a layout's key would send it, and as text alone. A key
+  // is sent through Chromium's DevTools protocol there, and as a WebDriver key of that character elsewhere.
   const ways = [
-    ['inserted as text', async (page) => page.keyboard.insertText('😀')],
-    ['from a key', async (page, cdp) => {
+    ['inserted as text', needs('insertText', 'no driver here inserts text without a key'),
+      async (page) => page.insertText('😀')],
+    ['from a key', {}, async (page) => {
+      if (!page.can.cdp) return page.type('😀');
+      const cdp = await page.cdp();
       await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: '😀', text: '😀', unmodifiedText: '😀' });
       await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: '😀' });
     }],
   ];
-  for (const [name, send] of ways) {
-    test(`an emoji ${name} appends two letters`, fresh(async (page, { context }) => {
-      await page.keyboard.type('a');
-      await send(page, await context.newCDPSession(page));
-      await page.keyboard.type('b');
+  for (const [name, options, send] of ways) {
+    test(`an emoji ${name} appends two letters`, options, fresh(async (page) => {
+      await page.type('a');
+      await send(page);
+      await page.type('b');
       assert.equal(await shownText(page), 'grom');
     }));
   }
@@ -283,16 +301,16 @@ describe('characters outside the BMP', { concurrency }, () => {
 
 describe('the clipboard', () => {
   // One clipboard for the whole browser: these run one after the other.
-  const clipboardText = (page) => page.evaluate(() => navigator.clipboard.readText());
-  const setClipboard = (page, text) => page.evaluate((text) => navigator.clipboard.writeText(text), text);
+  const clipboardText = (page) => page.clipboard.read();
+  const setClipboard = (page, text) => page.clipboard.write(text);
 
   test('Shift+Insert pastes nothing', fresh(async (page) => {
     await setClipboard(page, 'PASTED');
-    await page.keyboard.type('abc');
+    await page.type('abc');
     const heard = await countEvents(page, ['paste']);
-    await page.keyboard.press('Shift+Insert');
+    await page.press('Shift+Insert');
     assert.equal((await heard()).paste, 1, 'paste events that reached the page');
-    await page.keyboard.type('d');
+    await page.type('d');
     assert.equal(await shownText(page), 'grom');
   }, clipboard));
 
@@ -312,7 +330,7 @@ describe('the clipboard', () => {
   test('Ctrl+C copies the selection made with Shift+Home, then appends the next letter', fresh(async (page) => {
     await setClipboard(page, 'BEFORE');
     await play(page, [type('hello world!'), 'Shift+Home']);
-    await page.keyboard.press('Control+c');
+    await page.press('Control+c');
     assert.equal(await clipboardText(page), 'gromf! gromf', 'the clipboard');
     assert.equal(await shownText(page), 'gromf! gromf!');
   }, clipboard));
@@ -326,7 +344,7 @@ describe('the clipboard', () => {
     await page.mouse.down();
     await page.mouse.move(to.x, to.y, { steps: 5 });
     await page.mouse.up();
-    await page.keyboard.press('Control+c');
+    await page.press('Control+c');
     assert.equal(await clipboardText(page), 'ro\ngro', 'the clipboard');
     assert.equal(await shownText(page), 'gro\ngromf!');
   }, clipboard));
@@ -348,7 +366,7 @@ describe('the clipboard', () => {
 
 describe('the caret', { concurrency }, () => {
   test('after a line wider than the window it is at the end, scrolled into view', fresh(async (page) => {
-    await page.keyboard.type('x'.repeat(300));
+    await page.type('x'.repeat(300));
     const state = await caretState(page);
     assert.ok(state.scrollLeft > 0, `scrollLeft ${state.scrollLeft}: the text area did not scroll across`);
     assertEndShown(state, 'after 300 keys on one line');
@@ -356,7 +374,7 @@ describe('the caret', { concurrency }, () => {
 
   test('after more lines than the text area shows it is at the end, scrolled into view', fresh(async (page) => {
     for (let line = 0; line < 40; line += 1) await play(page, [type('ab'), 'Enter']);
-    await page.keyboard.type('abc');
+    await page.type('abc');
     const state = await caretState(page);
     assert.ok(state.scrollTop > 0, `scrollTop ${state.scrollTop}: the text area did not scroll down`);
     assertEndShown(state, 'after 41 lines');
@@ -374,7 +392,7 @@ describe('the caret', { concurrency }, () => {
     await play(page, [type('abc'), 'Control+Home']);
     const moved = await caretState(page);
     assert.equal(moved.textAfterCaret, moved.wholeText, 'the text after the caret moved by Ctrl+Home');
-    await page.keyboard.type('d');
+    await page.type('d');
     assertEndShown(await caretState(page), 'after the next key');
   }));
 
@@ -401,7 +419,7 @@ describe('the main window', { concurrency }, () => {
 
   test('dragging the title bar moves the window and keeps its size', fresh(async (page) => {
     const before = await padGeometry(page);
-    const caption = await page.locator(`${pad} .caption`).boundingBox();
+    const caption = await element(page, `${pad} .caption`).boundingBox();
     await page.mouse.move(caption.x + 40, caption.y + caption.height / 2);
     await page.mouse.down();
     await page.mouse.move(caption.x + 90, caption.y + caption.height / 2 + 30, { steps: 5 });
@@ -424,7 +442,7 @@ describe('the main window', { concurrency }, () => {
   for (const [name, grip, dx, dy, expect] of grips) {
     test(`dragging ${name} resizes the window, and the text area fills its client area`, fresh(async (page) => {
       const before = await padGeometry(page);
-      const handle = await page.locator(`${pad} .grip-${grip}`).boundingBox();
+      const handle = await element(page, `${pad} .grip-${grip}`).boundingBox();
       const x = handle.x + handle.width / 2;
       const y = handle.y + handle.height / 2;
       await page.mouse.move(x, y);
@@ -438,20 +456,20 @@ describe('the main window', { concurrency }, () => {
   }
 
   test('shrunk as far as it goes, the text area keeps the rule and never goes negative', fresh(async (page) => {
-    const handle = await page.locator(`${pad} .grip-se`).boundingBox();
+    const handle = await element(page, `${pad} .grip-se`).boundingBox();
     await page.mouse.move(handle.x + handle.width / 2, handle.y + handle.height / 2);
     await page.mouse.down();
     await page.mouse.move(1, 1, { steps: 5 });
     await page.mouse.up();
     const after = await padGeometry(page);
     assertTextAreaFits(after, 'shrunk to the smallest');
-    await page.keyboard.type('abc');
+    await page.type('abc');
     assert.equal(await shownText(page), 'gro', 'typing into the shrunk window');
   }));
 
   const maximisers = [
-    ['the Maximise button', (page) => mainWindow(page).getByRole('button', { name: 'Maximise' }).click()],
-    ['a double-click on the title bar', (page) => page.locator(`${pad} .caption`).dblclick()],
+    ['the Maximise button', (page) => padButton(page, 'Maximise').click()],
+    ['a double-click on the title bar', (page) => element(page, `${pad} .caption`).dblclick()],
   ];
   for (const [name, maximise] of maximisers) {
     test(`maximised by ${name} it fills the desktop, and Restore brings the earlier size back`, fresh(async (page) => {
@@ -460,17 +478,17 @@ describe('the main window', { concurrency }, () => {
       const maximised = await padGeometry(page);
       assert.deepEqual(maximised.outer, await desktopRect(page), 'maximised frame against the desktop');
       assertTextAreaFits(maximised, 'maximised');
-      await mainWindow(page).getByRole('button', { name: 'Restore' }).click();
+      await padButton(page, 'Restore').click();
       const restored = await padGeometry(page);
       assert.deepEqual(restored.outer, before.outer, 'restored frame');
       assertTextAreaFits(restored, 'restored');
-      assert.equal(await mainWindow(page).getByRole('button', { name: 'Maximise' }).count(), 1, 'Maximise buttons after Restore');
+      assert.equal(await padButton(page, 'Maximise').count(), 1, 'Maximise buttons after Restore');
     }));
   }
 
   test('a maximised window follows the page\'s size', fresh(async (page) => {
-    await mainWindow(page).getByRole('button', { name: 'Maximise' }).click();
-    await page.setViewportSize({ width: 900, height: 650 });
+    await padButton(page, 'Maximise').click();
+    await page.setViewport({ width: 900, height: 650 });
     // The browser tells the page of its new size with the next frame it renders.
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     const after = await padGeometry(page);
@@ -479,24 +497,24 @@ describe('the main window', { concurrency }, () => {
   }));
 
   test('minimised it leaves its task-bar button, and a click there brings it back as it was', fresh(async (page) => {
-    await page.keyboard.type('abc');
+    await page.type('abc');
     const before = await padGeometry(page);
     assert.equal(await taskButton(page).getAttribute('aria-pressed'), 'true', 'task-bar button of the active window');
-    await mainWindow(page).getByRole('button', { name: 'Minimise' }).click();
-    assert.equal(await page.locator(pad).isVisible(), false, 'main window shown while minimised');
+    await padButton(page, 'Minimise').click();
+    assert.equal(await element(page, pad).isVisible(), false, 'main window shown while minimised');
     assert.equal(await taskButton(page).getAttribute('aria-pressed'), 'false', 'task-bar button while minimised');
     await taskButton(page).click();
     const after = await padGeometry(page);
     assert.deepEqual(after.outer, before.outer, 'frame after restoring from the task bar');
     assertTextAreaFits(after, 'restored from the task bar');
     assert.equal(await taskButton(page).getAttribute('aria-pressed'), 'true', 'task-bar button after restoring');
-    await page.keyboard.type('d');
+    await page.type('d');
     assert.equal(await shownText(page), 'grom', 'typing after restoring');
   }));
 
   test('maximised, minimised and brought back from the task bar it still fills the desktop', fresh(async (page) => {
-    await mainWindow(page).getByRole('button', { name: 'Maximise' }).click();
-    await mainWindow(page).getByRole('button', { name: 'Minimise' }).click();
+    await padButton(page, 'Maximise').click();
+    await padButton(page, 'Minimise').click();
     await taskButton(page).click();
     const after = await padGeometry(page);
     assert.deepEqual(after.outer, await desktopRect(page), 'frame against the desktop');
@@ -506,12 +524,12 @@ describe('the main window', { concurrency }, () => {
 
 describe('the File menu', { concurrency }, () => {
   test('opens by mouse, and its About item shows the About window and closes the menu', fresh(async (page) => {
-    const title = page.getByRole('menubar').getByRole('menuitem', { name: 'File' });
+    const title = fileTitle(page);
     await title.click();
     assert.equal(await title.getAttribute('aria-expanded'), 'true', 'File\'s aria-expanded when open');
-    const menu = page.getByRole('menu', { name: 'File' });
-    assert.deepEqual(await menu.getByRole('menuitem').allTextContents(), ['About', 'Exit'], 'the menu\'s items');
-    await menu.getByRole('menuitem', { name: 'About' }).click();
+    const menu = fileMenu(page);
+    assert.deepEqual(await fileItem(page).allTextContents(), ['About', 'Exit'], 'the menu\'s items');
+    await fileItem(page, 'About').click();
     await aboutWindow(page).waitFor();
     assert.equal(await menu.isVisible(), false, 'menu shown after its item was chosen');
     assert.equal(await title.getAttribute('aria-expanded'), 'false', 'File\'s aria-expanded after the choice');
@@ -526,29 +544,29 @@ describe('the File menu', { concurrency }, () => {
     test(`${name} shows the About window`, fresh(async (page) => {
       await play(page, steps);
       await aboutWindow(page).waitFor();
-      assert.equal(await page.getByRole('menu', { name: 'File' }).isVisible(), false, 'menu shown after the choice');
+      assert.equal(await fileMenu(page).isVisible(), false, 'menu shown after the choice');
     }));
   }
 
   // As on the desktop, Escape first closes an open menu and leaves its title chosen; Escape on the menu bar
   // gives the keyboard back to the text area.
   const openers = [
-    ['opened by mouse', async (page) => page.getByRole('menubar').getByRole('menuitem', { name: 'File' }).click(), 2],
-    ['opened by Alt+F', async (page) => page.keyboard.press('Alt+f'), 2],
-    ['chosen with F10', async (page) => page.keyboard.press('F10'), 1],
+    ['opened by mouse', async (page) => fileTitle(page).click(), 2],
+    ['opened by Alt+F', async (page) => page.press('Alt+f'), 2],
+    ['chosen with F10', async (page) => page.press('F10'), 1],
   ];
   for (const [name, open, escapes] of openers) {
     test(`Escape on the menu ${name} gives the keyboard back to the text area`, fresh(async (page) => {
-      await page.keyboard.type('abc');
+      await page.type('abc');
       await open(page);
-      await page.keyboard.press('Escape');
-      assert.equal(await page.getByRole('menu', { name: 'File' }).isVisible(), false, 'menu shown after Escape');
+      await page.press('Escape');
+      assert.equal(await fileMenu(page).isVisible(), false, 'menu shown after Escape');
       if (escapes === 2) {
         assert.equal(await focusedName(page), 'File', 'what has the focus after the first Escape');
-        await page.keyboard.press('Escape');
+        await page.press('Escape');
       }
       assert.equal(await focusedName(page), 'Text', 'what has the focus after Escape on the menu bar');
-      await page.keyboard.type('d');
+      await page.type('d');
       assert.equal(await shownText(page), 'grom');
     }));
   }
@@ -560,7 +578,7 @@ describe('the About window', { concurrency }, () => {
     await aboutWindow(page).waitFor();
     await clickMainText(page);
     await chooseFromFile(page, 'About');
-    assert.equal(await page.locator(about).count(), 1, 'About windows in the page');
+    assert.equal(await element(page, about).count(), 1, 'About windows in the page');
     assert.equal(await aboutWindow(page).count(), 1, 'dialogs named "About GromfPad..."');
   }));
 
@@ -584,8 +602,8 @@ describe('the About window', { concurrency }, () => {
     };
     assert.ok(offCentre.x <= 0.5 && offCentre.y <= 0.5,
       `About window ${JSON.stringify(outer)} off the centre by ${JSON.stringify(offCentre)}`);
-    assert.equal(await page.locator(`${about} .titlebar button`).count(), 0, 'title-bar buttons');
-    assert.deepEqual(await page.locator('#taskbar button').allTextContents(), ['GromfPad'], 'task-bar buttons');
+    assert.equal(await element(page, `${about} .titlebar button`).count(), 0, 'title-bar buttons');
+    assert.deepEqual(await element(page, '#taskbar button').allTextContents(), ['GromfPad'], 'task-bar buttons');
   }));
 
   test('the licence notice is red on the button face and clipped; the other labels are transparent', fresh(async (page) => {
@@ -623,19 +641,19 @@ describe('the About window', { concurrency }, () => {
   }));
 
   const presses = [
-    ['Enter', (page) => page.keyboard.press('Enter')],
-    ['Space', (page) => page.keyboard.press(' ')],
-    ['Alt+O', (page) => page.keyboard.press('Alt+o')],
-    ['a click', (page) => aboutWindow(page).getByRole('button', { name: 'OK' }).click()],
+    ['Enter', (page) => page.press('Enter')],
+    ['Space', (page) => page.press(' ')],
+    ['Alt+O', (page) => page.press('Alt+o')],
+    ['a click', (page) => okButton(page).click()],
   ];
   for (const [name, press] of presses) {
     test(`OK pressed by ${name} closes it, and the next File > About is a fresh one`, fresh(async (page) => {
       await chooseFromFile(page, 'About');
       await aboutWindow(page).waitFor();
       await press(page);
-      assert.equal(await page.locator(about).count(), 0, 'About windows after OK');
+      assert.equal(await element(page, about).count(), 0, 'About windows after OK');
       assert.equal(await mainWindow(page).isVisible(), true, 'main window after OK');
-      assert.equal(await page.locator('#ended').count(), 0, 'the program ended');
+      assert.equal(await element(page, '#ended').count(), 0, 'the program ended');
       await chooseFromFile(page, 'About');
       await aboutWindow(page).waitFor();
       assert.equal(await focusedName(page), 'OK', 'what has the focus in the new About window');
@@ -643,11 +661,11 @@ describe('the About window', { concurrency }, () => {
   }
 
   test('typing in the main window works while the About window is open', fresh(async (page) => {
-    await page.keyboard.type('ab');
+    await page.type('ab');
     await chooseFromFile(page, 'About');
     await aboutWindow(page).waitFor();
     await clickMainText(page);
-    await page.keyboard.type('cde');
+    await page.type('cde');
     assert.equal(await shownText(page), 'gromf');
     assert.equal(await aboutWindow(page).isVisible(), true, 'About window after typing in the main window');
   }));
@@ -655,46 +673,46 @@ describe('the About window', { concurrency }, () => {
 
 describe('the end of the program', { concurrency }, () => {
   async function assertEnded(page) {
-    const ended = page.locator('#ended');
+    const ended = element(page, '#ended');
     await ended.waitFor();
     assert.equal(await ended.getAttribute('role'), 'status', '#ended\'s role');
     assert.match(await ended.textContent(), /GromfPad has ended\./);
-    assert.equal(await ended.getByRole('button', { name: 'Start GromfPad again' }).count(), 1, 'restart buttons');
-    assert.equal(await page.locator('[data-form]').count(), 0, 'windows left');
-    assert.equal(await page.locator('#taskbar button').count(), 0, 'task-bar buttons left');
+    assert.equal(await element(page, '#ended button', 'Start GromfPad again').count(), 1, 'restart buttons');
+    assert.equal(await element(page, '[data-form]').count(), 0, 'windows left');
+    assert.equal(await element(page, '#taskbar button').count(), 0, 'task-bar buttons left');
   }
 
   const exits = [
     ['File > Exit by mouse', (page) => chooseFromFile(page, 'Exit')],
     ['Alt+F and X', (page) => play(page, ['Alt+f', 'x'])],
-    ['the Close button', (page) => mainWindow(page).getByRole('button', { name: 'Close' }).click()],
+    ['the Close button', (page) => padButton(page, 'Close').click()],
   ];
   for (const [name, exit] of exits) {
     test(`${name} with text typed ends the program at once`, fresh(async (page) => {
-      await page.keyboard.type('abc');
+      await page.type('abc');
       await exit(page);
       await assertEnded(page);
     }));
   }
 
   test('Exit with About open leaves About; its OK ends the program; the restart is a fresh program', fresh(async (page) => {
-    await page.keyboard.type('abc');
+    await page.type('abc');
     await chooseFromFile(page, 'About');
     await aboutWindow(page).waitFor();
     await clickMainText(page);
     await play(page, ['Alt+f', 'x']);
-    assert.equal(await page.locator(pad).count(), 0, 'main windows after Exit');
+    assert.equal(await element(page, pad).count(), 0, 'main windows after Exit');
     assert.equal(await aboutWindow(page).isVisible(), true, 'About window after Exit');
-    assert.equal(await page.locator('#ended').count(), 0, 'the program ended while About was open');
-    assert.equal(await page.locator('#taskbar button').count(), 0, 'task-bar buttons after Exit');
-    await aboutWindow(page).getByRole('button', { name: 'OK' }).click();
+    assert.equal(await element(page, '#ended').count(), 0, 'the program ended while About was open');
+    assert.equal(await element(page, '#taskbar button').count(), 0, 'task-bar buttons after Exit');
+    await okButton(page).click();
     await assertEnded(page);
 
-    await Promise.all([page.waitForEvent('load'), page.getByRole('button', { name: 'Start GromfPad again' }).click()]);
+    await element(page, 'button', 'Start GromfPad again').click();
     await programStarted(page);
     assert.equal(await shownText(page), '', 'text after the restart');
-    assert.equal(await page.locator('#ended').count(), 0, 'the ended notice after the restart');
-    await page.keyboard.type('x');
+    assert.equal(await element(page, '#ended').count(), 0, 'the ended notice after the restart');
+    await page.type('x');
     assert.equal(await shownText(page), 'g', 'the first key after the restart');
   }));
 });
@@ -703,15 +721,16 @@ describe('a page that cannot start the program', () => {
   test('says so on the desktop instead of staying empty', async () => {
     const folder = await mkdtemp(join(tmpdir(), 'gromfpad-page-'));
     for (const file of await readdir(pageFolder())) if (file !== 'gromfpad.wasm') await copyFile(join(pageFolder(), file), join(folder, file));
-    const server = await serve(folder);
-    const browser = await launch();
+    const server = await serve(folder, { watch: needsWatch(engine) });
+    const browser = await startEngine(engine);
     try {
-      const page = await browser.newPage();
+      const page = await browser.newPage({ url: server.url });
       await page.goto(server.url);
-      const failure = page.getByRole('alert');
+      const failure = element(page, '[role=alert]');
       await failure.waitFor();
       assert.match(await failure.textContent(), /^GromfPad could not start: /);
-      assert.equal(await page.locator('[role=dialog]').count(), 0, 'windows shown');
+      assert.equal(await element(page, '[role=dialog]').count(), 0, 'windows shown');
+      await page.close();
     } finally {
       await browser.close();
       await server.close();

@@ -1,30 +1,39 @@
 // Writes docs/web-main.png and docs/web-about.png: each window of the page, framed as the other programs' pictures are.
-// Usage: tests/web/run.sh tests/web/screenshots.mjs [PAGE_DIR] [OUT_DIR]
+// Usage: [GROMFPAD_ENGINE=firefox|webkit] tests/web/run.sh tests/web/screenshots.mjs [PAGE_DIR] [OUT_DIR]
+// In Firefox or WebKit the pictures are web-main-ENGINE.png and web-about-ENGINE.png.
 import { fileURLToPath } from 'node:url';
-import { launch, openProgram, pageFolder, serve } from './lib.mjs';
+import { engineName, needsWatch, startEngine } from './engines/index.mjs';
+import { element } from './elements.mjs';
+import { pageFolder, programStarted, serve } from './lib.mjs';
 
 const [folder = pageFolder(), out = fileURLToPath(new URL('../../docs/', import.meta.url))] = process.argv.slice(2);
+const name = engineName();
+const suffix = name === 'chromium' ? '' : `-${name}`;
+const files = { main: `${out}/web-main${suffix}.png`, about: `${out}/web-about${suffix}.png` };
 
-const server = await serve(folder);
-const browser = await launch();
+const server = await serve(folder, { watch: needsWatch(name) });
+const engine = await startEngine(name);
 try {
-  const { page, problems } = await openProgram(browser, server.url, { viewport: { width: 1024, height: 768 } });
+  const page = await engine.newPage({ viewport: { width: 1024, height: 768 }, url: server.url });
+  await page.goto(server.url);
+  await programStarted(page);
   // Twenty keys, Enter and ten more: the text of the Windows picture, "gromf! gromf! gromf!" and "gromf! gro".
-  await page.keyboard.type('Hello, world, hello!');
-  await page.keyboard.press('Enter');
-  await page.keyboard.type('again, yes');
+  await page.type('Hello, world, hello!');
+  await page.press('Enter');
+  await page.type('again, yes');
   // Cropped to the window's outer frame, as the Windows and Linux pictures are; the caret shows.
-  await page.locator('[data-form=frmPad]').screenshot({ path: `${out}/web-main.png`, caret: 'initial' });
+  await page.screenshot('[data-form=frmPad]', files.main);
 
-  await page.getByRole('menubar').getByRole('menuitem', { name: 'File' }).click();
-  await page.getByRole('menu', { name: 'File' }).getByRole('menuitem', { name: 'About' }).click();
-  const about = page.locator('[data-form=frmAbout]');
-  await about.waitFor();
-  await page.waitForFunction(() => [...document.images].every((image) => image.complete));
-  await about.screenshot({ path: `${out}/web-about.png`, caret: 'initial' });
+  await element(page, '[role=menubar] [role=menuitem][aria-haspopup]', 'File').click();
+  await element(page, '[role=menu][aria-label=File] [role=menuitem]', 'About').click();
+  await element(page, '[data-form=frmAbout]').waitFor();
+  await page.waitFor(() => [...document.images].every((image) => image.complete));
+  await page.screenshot('[data-form=frmAbout]', files.about);
+  const problems = await page.problems();
+  await page.close();
   if (problems.length) throw new Error(`the page reported:\n${problems.join('\n')}`);
-  console.log(`wrote ${out}web-main.png and ${out}web-about.png`);
+  console.log(`wrote ${files.main} and ${files.about}`);
 } finally {
-  await browser.close();
+  await engine.close();
   await server.close();
 }

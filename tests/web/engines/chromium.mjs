@@ -35,6 +35,7 @@ class ChromiumPage {
         await mouse.wheel(deltaX, deltaY);
       },
     };
+    this.realMouse = this.mouse; // headless: Playwright's mouse is as real as it gets
   }
 
   goto(url) { return this.raw.goto(url); }

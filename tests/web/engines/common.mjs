@@ -39,3 +39,20 @@ export function takeKeptProblems() {
     return []; // a page of another origin, or none yet
   }
 }
+
+// The processes that this run started and has not ended yet: ended by their PIDs if the run itself ends
+// first (a failure, or ctest's timeout sending SIGTERM), so that no browser or X server outlives it.
+const started = new Set();
+let reaping = false;
+export function endAtExit(pid) {
+  started.add(pid);
+  if (!reaping) {
+    reaping = true;
+    process.on('exit', () => {
+      // SIGTERM: an X server given it still takes its lock file away.
+      for (const left of started) try { process.kill(left, 'SIGTERM'); } catch { /* already gone */ }
+    });
+    for (const signal of ['SIGTERM', 'SIGINT']) process.once(signal, () => process.exit(128 + (signal === 'SIGTERM' ? 15 : 2)));
+  }
+  return () => started.delete(pid);
+}

@@ -1,8 +1,8 @@
 // Firefox's page for the tests: Debian's firefox-esr through puppeteer-core over WebDriver BiDi, in a window
 // on an Xvfb of its own; one page, reused by each test in turn.
 import puppeteer from 'puppeteer-core';
-import { pollUntil, splitKey, takeKeptProblems } from './common.mjs';
-import { startXvfb, xClick, xClipboard } from './xvfb.mjs';
+import { endAtExit, pollUntil, splitKey, takeKeptProblems } from './common.mjs';
+import { startXvfb, xClick, xClipboard, xMouse } from './xvfb.mjs';
 
 export const name = 'firefox';
 export const can = { cdp: false, clipboard: true, insertText: false, parallelPages: false };
@@ -15,6 +15,8 @@ class FirefoxPage {
     this.raw = page;
     this.display = display;
     this.clipboard = xClipboard(display);
+    // The page's corner on the screen: below the tool bars of the window at the screen's corner.
+    this.realMouse = xMouse(display, () => page.evaluate(() => ({ x: mozInnerScreenX, y: mozInnerScreenY })));
     const { mouse } = page;
     this.mouse = {
       move: (x, y, { steps = 1 } = {}) => mouse.move(x, y, { steps }),
@@ -69,6 +71,7 @@ export async function start() {
     // no click; one real click on the page makes it active for good.
     await xClick(xvfb.display, 300, 400);
     const pid = browser.process()?.pid;
+    const forget = pid ? endAtExit(pid) : () => {};
     let used = false;
     return {
       name,
@@ -81,14 +84,18 @@ export async function start() {
         const shared = new FirefoxPage(page, xvfb.display);
         const close = shared.close.bind(shared);
         shared.close = async () => {
-          await close();
-          used = false;
+          try {
+            await close();
+          } finally {
+            used = false;
+          }
         };
         return shared;
       },
       async close() {
         await browser.close().catch(() => {});
         if (pid) try { process.kill(pid, 'SIGKILL'); } catch { /* already gone */ }
+        forget();
         await xvfb.close();
       },
     };

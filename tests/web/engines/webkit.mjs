@@ -1,11 +1,13 @@
 // WebKit's page for the tests: WebKitGTK's MiniBrowser through Debian's WebKitWebDriver (WebDriver classic,
 // selenium-webdriver), in a window on an Xvfb of its own; one page, reused by each test in turn.
 import { spawn } from 'node:child_process';
+import { writeFile } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { Builder, Button, Key, Origin } from 'selenium-webdriver';
-import { pollUntil, splitKey, takeKeptProblems } from './common.mjs';
-import { startXvfb, xClipboard, xKeys } from './xvfb.mjs';
+import { endAtExit, pollUntil, splitKey, takeKeptProblems } from './common.mjs';
+import { cropPng } from './png.mjs';
+import { startXvfb, xClipboard, xKeys, xMouse } from './xvfb.mjs';
 
 export const name = 'webkit';
 export const can = { cdp: false, clipboard: true, insertText: false, parallelPages: false };
@@ -27,9 +29,10 @@ function webDriverKey(key) {
 }
 
 // The same names in xdotool's, for the keys that WebKitGTK takes only from the X server.
-const xNames = { Shift: 'shift', Control: 'ctrl', Alt: 'alt', Insert: 'Insert' };
-// A WebDriver Shift+Insert reaches the page as keys but pastes nothing; real X keys paste.
-const onlyFromX = new Set(['Shift+Insert']);
+const xNames = { Shift: 'shift', Control: 'ctrl', Alt: 'alt' };
+// A WebDriver Shift+Insert reaches the page as keys but pastes nothing, and a WebDriver Shift+Delete comes
+// as a keypress and an insertText where real keys cut: these two go as real X keys.
+const onlyFromX = new Set(['Shift+Insert', 'Shift+Delete']);
 
 // Any free TCP port on the loopback, for the driver to listen on.
 function freePort() {
@@ -52,6 +55,8 @@ class WebKitPage {
     this.chrome = chrome; // the window's height above and below the page, in CSS pixels
     this.clipboard = xClipboard(display);
     this.at = { x: 0, y: 0 };
+    // The page's corner on the screen: below MiniBrowser's tool bar, the window's only part above the page.
+    this.realMouse = xMouse(display, () => this.evaluate(() => ({ x: screenX, y: screenY + outerHeight - innerHeight })));
     const point = (x, y) => ({ x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT });
     const act = () => driver.actions({ async: true });
     const move = async (x, y, { steps = 1 } = {}) => {
@@ -90,7 +95,15 @@ class WebKitPage {
 
   async press(name) {
     if (onlyFromX.has(name)) {
-      await xKeys(this.display, name.split('+').map((part) => xNames[part] ?? part).join('+'));
+      // The X server's keys reach the page after xdotool is done, and a WebDriver key after them could pass
+      // them: done once the page has heard each key come up.
+      const parts = name.split('+');
+      await this.evaluate(() => {
+        if (window.xKeyUps === undefined) addEventListener('keyup', () => { window.xKeyUps += 1; }, true);
+        window.xKeyUps = 0;
+      });
+      await xKeys(this.display, parts.map((part) => xNames[part] ?? part).join('+'));
+      await this.waitFor((count) => window.xKeyUps >= count, parts.length, { timeout: 5000 });
       return;
     }
     const { modifiers, key } = splitKey(name);
@@ -121,10 +134,16 @@ class WebKitPage {
 
   viewport() { return this.evaluate(() => ({ width: innerWidth, height: innerHeight })); }
 
+  // The whole page pictured and cut to the element: WebKitWebDriver's picture of an element lies off by the
+  // tool bar's height. Pictures decoded and two frames drawn first, so that the picture shows what a user sees.
   async screenshot(selector, path) {
-    const { writeFile } = await import('node:fs/promises');
-    const element = await this.raw.findElement({ css: selector });
-    await writeFile(path, Buffer.from(await element.takeScreenshot(), 'base64'));
+    const box = await this.evaluate(async (selector) => {
+      await Promise.all([...document.images].map((image) => image.decode().catch(() => {})));
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      const { x, y, width, height } = document.querySelector(selector).getBoundingClientRect();
+      return { x, y, width, height };
+    }, selector);
+    await writeFile(path, cropPng(Buffer.from(await this.raw.takeScreenshot(), 'base64'), box));
   }
 
   problems() { return this.evaluate(takeKeptProblems).catch(() => []); }
@@ -138,6 +157,7 @@ export async function start() {
   const server = spawn(driverPath, [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] });
   server.stderr.resume();
   const serverGone = new Promise((resolve) => server.once('exit', resolve));
+  server.once('exit', endAtExit(server.pid));
   let driver;
   const stop = async () => {
     await driver?.quit().catch(() => {});
@@ -174,8 +194,11 @@ export async function start() {
         await page.setViewport(viewport);
         const close = page.close.bind(page);
         page.close = async () => {
-          await close();
-          used = false;
+          try {
+            await close();
+          } finally {
+            used = false;
+          }
         };
         return page;
       },
