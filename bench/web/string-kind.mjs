@@ -27,10 +27,15 @@ if (!testbedDir) {
 // have that output; Playwright joins it through the DevTools port it names.
 const printed = [];
 const profile = mkdtempSync(join(tmpdir(), 'gromfpad-string-kind-'));
-const browserProcess = spawn(chromiumPath(), ['--headless', '--no-sandbox', '--remote-debugging-port=0', `--user-data-dir=${profile}`,
-  '--js-flags=--allow-natives-syntax', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', 'about:blank'], { stdio: ['ignore', 'pipe', 'pipe'] });
+const browserProcess = spawn(chromiumPath(), ['--headless', '--no-sandbox', '--remote-debugging-port=0',
+  `--user-data-dir=${profile}`, '--js-flags=--allow-natives-syntax', '--disable-gpu', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync', 'about:blank'],
+{ stdio: ['ignore', 'pipe', 'pipe'] });
 createInterface({ input: browserProcess.stdout }).on('line', (line) => printed.push(line));
+// Should this script end on an error of its own, the browser it started ends with it, by its PID.
+process.on('exit', () => {
+  if (browserProcess.exitCode === null && browserProcess.signalCode === null) browserProcess.kill();
+});
 const endpoint = await new Promise((resolve, reject) => {
   const timer = setTimeout(() => reject(new Error('chromium named no DevTools port within 30 s')), 30_000);
   createInterface({ input: browserProcess.stderr }).on('line', (line) => {
