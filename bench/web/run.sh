@@ -8,7 +8,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../.." && pwd)
-usage="usage: bench/web/run.sh EMSCRIPTEN_BUILD_DIR PAGE_DIR [keys] [rounds] [lengths] [engine lengths in lines] [engine lengths of one line]"
+usage="usage: bench/web/run.sh EMSCRIPTEN_BUILD_DIR PAGE_DIR [keys] [rounds] [lengths] [engine lengths in lines]"
+usage+=" [engine lengths of one line]"
 build=${1:?$usage}
 page=${2:?$usage}
 keys=${3:-400}

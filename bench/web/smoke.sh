@@ -64,9 +64,10 @@ for engine in firefox webkit; do
       done
     done
   )
-  [[ $(awk -F'\t' -v p="web-$engine" '$2 == p' "$work/rows" | cut -f3,4 | tr '\t' ':' | sort) == "$(sort <<<"$expected")" ]] ||
-    fail "not one row for each of $engine's figures"
-  grep -q "| web-$engine | key median lines, to layout |" "$work/performance.md" || fail "the report has no $engine line"
+  found=$(awk -F'\t' -v p="web-$engine" '$2 == p' "$work/rows" | cut -f3,4 | tr '\t' ':' | sort)
+  [[ $found == "$(sort <<<"$expected")" ]] || fail "not one row for each of $engine's figures"
+  grep -q "| web-$engine | key median lines, to layout |" "$work/performance.md" ||
+    fail "the report has no $engine line"
 done
 plain=$(($(stat -c %s "$page/gromfpad.wasm") + $(stat -c %s "$page/gromfpad.js")))
 [[ $(awk -F'\t' '$3 == "size plain" { print $5 }' "$work/rows") == "$plain" ]] ||

@@ -86,7 +86,8 @@ try {
   report('40 keys typed into the page', typed);
   await ours.close();
 
-  for (const [label, decode] of [['utf-16le', 'new Uint16Array(100).fill(103)'], ['utf-8', 'new Uint8Array(100).fill(114)']]) {
+  const decoders = [['utf-16le', 'new Uint16Array(100).fill(103)'], ['utf-8', 'new Uint8Array(100).fill(114)']];
+  for (const [label, decode] of decoders) {
     const page = await fresh(textareaPage.url);
     report(`TextDecoder ${label} of 100 letters`, await kind(page, `new TextDecoder('${label}').decode(${decode})`));
     await page.close();
@@ -106,7 +107,10 @@ try {
   report('the textarea fed 10 000 characters, then a key', await kind(area, "document.querySelector('textarea').value"),
     typed);
 } finally {
-  const ended = new Promise((resolve) => { if (browserProcess.exitCode !== null) resolve(); else browserProcess.on('exit', resolve); });
+  const ended = new Promise((resolve) => {
+    if (browserProcess.exitCode !== null) resolve();
+    else browserProcess.on('exit', resolve);
+  });
   await browser.close();
   browserProcess.kill();
   await ended;
