@@ -83,7 +83,7 @@ bench-windows:
 	@$(MAKE) --no-print-directory windows >&2
 	@bench/win32/run.sh $(WINDOWS)
 
-# The page's figures in headless Chromium, the same way.
+# The page's figures in headless Chromium, and its keys in Firefox and WebKitGTK on Xvfb, the same way.
 bench-web:
 	@$(MAKE) --no-print-directory web >&2
 	@bench/web/run.sh $(EMSCRIPTEN) $(WEB)

@@ -27,9 +27,12 @@ def number(text):
 
 
 def web_verdict(row):
-    """The browser program's targets: the page's own textarea is its baseline, so nothing above 1 ×."""
+    """The browser program's targets: the page's own textarea is its baseline, so nothing above 1 ×; a key
+    as an on-screen keyboard sends it costs no more than a real key."""
     figure, size, ours, theirs = row["figure"], row["size"], row["ours"], row["theirs"]
     ratio = ours / theirs if ours is not None and theirs else None
+    if figure.startswith("on-screen "):
+        return "≤ 1 × real key", ratio is not None and ratio <= 1.0
     key = re.fullmatch(r"key (median|p99) (lines|single line), to (layout|next frame)", figure)
     if key:
         target = "≤ 1 × textarea"
@@ -53,7 +56,7 @@ def web_verdict(row):
 
 def verdict(row):
     """The target a row is judged by, and whether it was met: (target text, met or None)."""
-    if row["platform"] == "web":
+    if row["platform"] == "web" or row["platform"].startswith("web-"):
         return web_verdict(row)
     figure, size, ours, theirs = row["figure"], row["size"], row["ours"], row["theirs"]
     ratio = ours / theirs if ours is not None and theirs else None
@@ -155,7 +158,14 @@ BASELINES = {
            "browser's own textarea (the text area's font and size, no wrapping, both scroll bars) holding "
            "the same text, the same real keys typed at its end in headless Chromium, in turns of 20 keys "
            "with the page, each key 17 to 33 ms after the last one's frame; timed in the page from the "
-           "keydown to the change laid out, and to the next frame painted",
+           "keydown to the change laid out, and to the next frame painted. Web-firefox and web-webkit: the "
+           "same in Firefox (puppeteer-core, WebDriver BiDi) and WebKitGTK (WebKitWebDriver), each against its "
+           "own textarea, in a window on Xvfb",
+    "on-screen": "a real key into the same page in the same run (Chromium): the letter sent as an on-screen "
+                 "keyboard sends it, through the page's DevTools session, either as Input.insertText alone "
+                 "or after a keydown with key \"Unidentified\" and code 229, timed from its first event "
+                 "without the driver's wait between the two; medians of the letters, against the real "
+                 "letters",
     "load": "the same native text box loading the same whole text in the same run (Qt: QPlainTextEdit's "
             "setPlainText, the caret moved to the end and into view; Win32: WM_SETTEXT on the bare EDIT, "
             "the caret put at the end with EM_SETSEL and EM_SCROLLCARET); each round empties the box "
@@ -170,6 +180,19 @@ BASELINES = {
     "size": "the binary as built in release mode; web: the page's gromfpad.wasm and gromfpad.js together, "
             "as stored and gzipped (level 9)",
 }
+
+
+# Each platform's rows under a heading of their own, in the order they first come.
+PLATFORMS = {"linux": "Linux", "windows": "Windows", "web": "Web, in Chromium", "web-firefox": "Web, in Firefox",
+             "web-webkit": "Web, in WebKitGTK"}
+
+
+def sections(rows):
+    lines = []
+    for where in dict.fromkeys(row["platform"] for row in rows):
+        lines += ["", f"### {PLATFORMS.get(where, where)}", ""]
+        lines += table([row for row in rows if row["platform"] == where])
+    return lines[1:]
 
 
 def table(rows):
@@ -197,7 +220,7 @@ def main():
     if not rows:
         print("report.py: no result rows", file=sys.stderr)
         return 1
-    lines = table(rows)
+    lines = sections(rows)
     print("\n".join(lines))
 
     document = ["# GromfPad's performance", "",

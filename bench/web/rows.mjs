@@ -11,9 +11,10 @@ function figure(value, unit) {
   return unit === 'bytes' ? String(Math.round(value)) : String(Number(value.toPrecision(4)));
 }
 
-// One tab-separated result row, as bench/report.py reads it: platform web, GromfPad's value, the baseline's.
-export function row(name, size, ours, theirs, unit) {
-  const fields = ['row', 'web', name, size, figure(ours, unit), figure(theirs, unit), unit];
+// One tab-separated result row, as bench/report.py reads it: the platform (web, the page in Chromium, unless
+// told), GromfPad's value, the baseline's.
+export function row(name, size, ours, theirs, unit, platform = 'web') {
+  const fields = ['row', platform, name, size, figure(ours, unit), figure(theirs, unit), unit];
   process.stdout.write(`${fields.join('\t')}\n`);
 }
 

@@ -33,15 +33,16 @@ function withWatch(html) {
 }
 
 // Serves FOLDER as any static server would, and the tests' scripts; resolves to { url, close }. With WATCH,
-// each HTML page also loads engines/watch.js (for engines whose console reaches the test no log).
-export async function serve(folder, { watch = false } = {}) {
+// each HTML page also loads engines/watch.js (for engines whose console reaches the test no log); HEADERS
+// go with every response.
+export async function serve(folder, { watch = false, headers = {} } = {}) {
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
     const file = testScripts[path] ?? join(folder, path.endsWith('/') ? `${path}index.html` : path);
     try {
       let body = await readFile(file);
       if (watch && extname(file) === '.html') body = withWatch(body.toString('utf8'));
-      response.writeHead(200, { 'content-type': types[extname(file)] ?? 'application/octet-stream' });
+      response.writeHead(200, { ...headers, 'content-type': types[extname(file)] ?? 'application/octet-stream' });
       response.end(body);
     } catch {
       response.writeHead(404);
