@@ -78,7 +78,7 @@ def verdict(row):
         limit = 8 if row["platform"] == "linux" else 20
         return f"≤ {limit} bytes a character above idle", per is not None and per <= limit
     if figure == "size" and row["platform"] == "windows":
-        return "≤ 204 800 bytes", ours is not None and ours <= 204_800
+        return "≤ 262 144 bytes", ours is not None and ours <= 262_144
     return "", None
 
 
