@@ -1,5 +1,7 @@
-// Look-ups into window designs.
+// Look-ups into window designs, and how their captions read.
 #include "Design.hpp"
+
+#include "Utf16.hpp"
 
 namespace forms {
 namespace {
@@ -13,6 +15,25 @@ const MenuDesign* findIn(const std::vector<MenuDesign>& menus, std::string_view 
 }
 
 } // namespace
+
+char16_t Caption::accessKey() const {
+    return accessKeyAt < shown.size() ? asciiLower(shown[accessKeyAt]) : u'\0';
+}
+
+Caption readCaption(std::u16string_view caption) {
+    Caption read;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size()) {
+            ++i;
+            if (caption[i] != u'&' && read.accessKeyAt == std::u16string::npos)
+                read.accessKeyAt = read.shown.size();
+        }
+        read.shown += caption[i];
+    }
+    return read;
+}
+
+bool isSeparator(const MenuDesign& item) { return item.caption == u"-"; }
 
 const ControlDesign* findControl(const WindowDesign& design, std::string_view name) {
     for (const ControlDesign& control : design.controls)

@@ -91,6 +91,20 @@ struct WindowDesign {
     std::vector<ControlDesign> controls{}; // from the frontmost to the rearmost
 };
 
+// A caption as it reads: '&' marks the next character as its access key and is not shown, "&&" shows one
+// '&' (a trailing '&' shows as it is). Only the first mark makes the access key.
+struct Caption {
+    std::u16string shown;
+    std::size_t accessKeyAt = std::u16string::npos; // where the access key stands in `shown`, if anywhere
+
+    // The access key in lower case, as keys are compared with it; 0 where there is none.
+    char16_t accessKey() const;
+};
+Caption readCaption(std::u16string_view caption);
+
+// A menu item whose caption is "-" is a separator line.
+bool isSeparator(const MenuDesign& item);
+
 // Look-ups by name; null where the design has no such control or menu item.
 const ControlDesign* findControl(const WindowDesign& design, std::string_view name);
 const MenuDesign* findMenuItem(const WindowDesign& design, std::string_view name);

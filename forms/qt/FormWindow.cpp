@@ -4,6 +4,7 @@
 #include "ClientArea.hpp"
 #include "TextBox.hpp"
 #include "X11.hpp"
+#include "forms/ScreenReader.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -85,7 +86,7 @@ void FormWindow::buildMenu(QWidget* parent, const std::vector<MenuDesign>& items
     auto* bar = qobject_cast<QMenuBar*>(parent);
     auto* menu = qobject_cast<QMenu*>(parent);
     for (const MenuDesign& item : items) {
-        if (item.caption == u"-") {
+        if (forms::isSeparator(item)) {
             if (menu) menu->addSeparator()->setObjectName(QString::fromStdString(item.name));
             continue;
         }
@@ -117,7 +118,7 @@ void FormWindow::buildControls() {
                 client_, [this, name = design.name](char16_t code) { return raiseKeyPress(name, code); });
             box->setText(design.text);
             // The design gives the box no caption; what it holds is the window's text, and so it is read.
-            box->setAccessibleName(QStringLiteral("Text"));
+            box->setAccessibleName(qstr(std::u16string(textBoxName)));
             control.widget = box;
             break;
         }
@@ -136,9 +137,10 @@ void FormWindow::buildControls() {
                 new WindowlessControl(*client_, QAccessible::StaticText, qstr(design.text), rectOf(control));
             break;
         case ControlKind::Picture:
-            if (const QString shows = Pictures::description(design.picture); !shows.isEmpty())
-                control.readable =
-                    new WindowlessControl(*client_, QAccessible::Graphic, shows, rectOf(control));
+            if (!isDecoration(design))
+                control.readable = new WindowlessControl(
+                    *client_, QAccessible::Graphic, qstr(std::u16string(pictureDescription(design.picture))),
+                    rectOf(control));
             break;
         case ControlKind::Line: // decoration only
             break;
@@ -159,22 +161,14 @@ void FormWindow::buildControls() {
     client_->setReadingOrder(readingOrder());
 }
 
-// Labels, text boxes and buttons in tab order, as a screen reader reads them, then the pictures; lines are
-// decoration, and so is a picture that shows nothing worth telling.
+// The controls in the order every backend reads them (forms/ScreenReader.hpp).
 QList<QObject*> FormWindow::readingOrder() const {
-    std::vector<const Control*> ordered, pictures;
-    for (const ControlDesign& design : design_.controls) {
-        const Control& found = control(design.name);
-        if (!found.widget && !found.readable) continue;
-        (design.kind == ControlKind::Picture ? pictures : ordered).push_back(&found);
-    }
-    std::stable_sort(ordered.begin(), ordered.end(), [](const Control* a, const Control* b) {
-        return a->design->tabIndex < b->design->tabIndex;
-    });
     QList<QObject*> order;
-    for (const auto* list : {&ordered, &pictures})
-        for (const Control* found : *list)
-            order.append(found->widget ? static_cast<QObject*>(found->widget) : found->readable);
+    for (const ControlDesign* design : forms::readingOrder(design_)) {
+        const Control& found = control(design->name);
+        if (QObject* read = found.widget ? static_cast<QObject*>(found.widget) : found.readable)
+            order.append(read);
+    }
     return order;
 }
 

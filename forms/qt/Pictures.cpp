@@ -44,11 +44,4 @@ const QPixmap& Pictures::pixmap(Picture picture) const {
     return none_;
 }
 
-// The same words as the browser program's, so that a screen reader says the same on both.
-QString Pictures::description(Picture picture) {
-    if (picture == Picture::ProgramIcon)
-        return QStringLiteral("GromfPad icon: a hand writing with a yellow pencil on a notepad");
-    return QString();
-}
-
 } // namespace forms::qt

@@ -18,8 +18,6 @@ public:
     QIcon icon(Picture picture) const;
     // What a window's background or a picture control shows; null for Picture::None.
     const QPixmap& pixmap(Picture picture) const;
-    // What the picture shows, for screen readers; empty for one that is only decoration.
-    static QString description(Picture picture);
 
 private:
     QPixmap icon32_, icon16_, backdrop_, none_;

@@ -1,10 +1,12 @@
 // Elements, captions and listeners: the backend's few ways into the page.
 #include "Dom.hpp"
 
+#include "forms/Design.hpp"
 #include "forms/Utf16.hpp"
 
 #include <emscripten/bind.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <unordered_map>
 #include <utility>
@@ -56,25 +58,14 @@ void setText(val node, const std::u16string& text) { node.set("textContent", tex
 std::string px(double pixels) { return std::to_string(static_cast<long>(pixels)) + "px"; }
 
 char16_t appendCaption(val parent, const std::u16string& caption) {
-    char16_t accessKey = 0;
-    std::u16string plain;
-    for (std::size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] != u'&' || i + 1 == caption.size()) {
-            plain += caption[i];
-            continue;
-        }
-        ++i;
-        if (caption[i] == u'&' || accessKey) {
-            plain += caption[i];
-            continue;
-        }
-        if (!plain.empty()) parent.call<void>("append", std::exchange(plain, {}));
-        val letter = element("u", nullptr, parent);
-        setText(letter, std::u16string(1, caption[i]));
-        accessKey = asciiLower(caption[i]);
-    }
-    if (!plain.empty()) parent.call<void>("append", plain);
-    return accessKey;
+    const Caption read = readCaption(caption);
+    const std::u16string& shown = read.shown;
+    const std::size_t at = std::min(read.accessKeyAt, shown.size());
+    if (at > 0) parent.call<void>("append", shown.substr(0, at));
+    if (at == shown.size()) return 0;
+    setText(element("u", nullptr, parent), shown.substr(at, 1));
+    if (at + 1 < shown.size()) parent.call<void>("append", shown.substr(at + 1));
+    return read.accessKey();
 }
 
 void setHidden(val node, bool hidden) { node.set("hidden", hidden); }

@@ -18,8 +18,8 @@ val document();
 val element(const char* tag, const char* className = nullptr, val parent = val::undefined());
 void setText(val node, const std::u16string& text);
 std::string px(double pixels);
-// A caption's access key is the letter after '&'; "&&" is an ampersand. The letter is underlined, and
-// returned in lower case (0 where there is none).
+// A caption as it reads (forms/Design.hpp), its access key underlined; returns that key in lower case (0
+// where there is none).
 char16_t appendCaption(val parent, const std::u16string& caption);
 void setHidden(val node, bool hidden);
 void setAttribute(val node, const char* name, const std::string& value);

@@ -8,18 +8,6 @@
 namespace forms::web {
 namespace {
 
-// A caption as it reads: "&x" shows x, "&&" an ampersand.
-std::u16string plain(const std::u16string& caption) {
-    std::u16string shown;
-    for (std::size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && i + 1 < caption.size()) ++i;
-        shown += caption[i];
-    }
-    return shown;
-}
-
-bool isSeparator(const MenuDesign& item) { return item.caption == u"-"; }
-
 void setOpen(val title, val menu, bool open) {
     setAttribute(title, "aria-expanded", std::string(open ? "true" : "false"));
     title["classList"].call<void>("toggle", std::string("open"), open);
@@ -41,7 +29,7 @@ MenuBar::MenuBar(val parent, const std::vector<MenuDesign>& titles, Clicked clic
         setAttribute(title.element, "tabindex", std::string("-1"));
         title.accessKey = appendCaption(title.element, design.caption);
         setAttribute(title.menu, "role", std::string("menu"));
-        setAttribute(title.menu, "aria-label", plain(design.caption));
+        setAttribute(title.menu, "aria-label", readCaption(design.caption).shown);
         setHidden(title.menu, true);
         for (const MenuDesign& item : design.items) {
             if (!item.items.empty())

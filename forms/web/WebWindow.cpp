@@ -2,6 +2,7 @@
 #include "WebWindow.hpp"
 
 #include "WebPlatform.hpp"
+#include "forms/ScreenReader.hpp"
 #include "forms/Utf16.hpp"
 
 #include <algorithm>
@@ -65,12 +66,6 @@ void appendIcon(val parent, Picture icon, const char* className = nullptr) {
     setAttribute(image, "alt", std::string());
 }
 
-// What a picture shows, for a screen reader; the backdrop is decoration.
-const char* pictureText(Picture picture) {
-    return picture == Picture::ProgramIcon ? "GromfPad icon: a hand writing with a yellow pencil on a notepad"
-                                           : "";
-}
-
 void setFont(val element, const Font& font) {
     setStyle(element, "font-family", "Verdana, \"DejaVu Sans\", sans-serif");
     setStyle(element, "font-size", std::to_string(font.points) + "pt");
@@ -87,20 +82,6 @@ void focusInPlace(val element) {
 
 bool takesFocus(const ControlDesign& design) {
     return design.kind == ControlKind::TextBox || design.kind == ControlKind::CommandButton;
-}
-
-// Labels, text boxes and buttons in tab order, as a screen reader reads them; then pictures and lines.
-std::vector<const ControlDesign*> readingOrder(const WindowDesign& design) {
-    std::vector<const ControlDesign*> order;
-    for (const ControlDesign& control : design.controls)
-        order.push_back(&control);
-    const auto ordered = [](const ControlDesign* control) {
-        return control->kind != ControlKind::Picture && control->kind != ControlKind::Line;
-    };
-    std::stable_partition(order.begin(), order.end(), ordered);
-    const auto end = std::find_if_not(order.begin(), order.end(), ordered);
-    std::stable_sort(order.begin(), end, [](auto* a, auto* b) { return a->tabIndex < b->tabIndex; });
-    return order;
 }
 
 } // namespace
@@ -219,8 +200,11 @@ void WebWindow::buildControls() {
         place(control);
         controls_.emplace(design.name, std::move(control));
     }
+    // As a screen reader reads them, then the decoration, which it passes by.
     for (const ControlDesign* design : readingOrder(design_))
         client_.call<void>("append", controls_.find(design->name)->second.element);
+    for (const ControlDesign& design : design_.controls)
+        if (isDecoration(design)) client_.call<void>("append", controls_.find(design.name)->second.element);
 }
 
 val WebWindow::buildControl(Control& control) {
@@ -230,10 +214,9 @@ val WebWindow::buildControl(Control& control) {
         if (!design.multiLine || !design.scrollBars || !design.locked)
             throw std::runtime_error("cannot create the text box " + design_.name + "." + design.name +
                                      ": only locked multi-line boxes with both scroll bars are built here");
-        control.textBox =
-            std::make_unique<TextBox>(client_, u"Text", [this, name = design.name](char16_t code) {
-                return raiseKeyPress(name, code);
-            });
+        control.textBox = std::make_unique<TextBox>(
+            client_, std::u16string(textBoxName),
+            [this, name = design.name](char16_t code) { return raiseKeyPress(name, code); });
         val box = control.textBox->node();
         if (const std::optional<Font>& font = design.font ? design.font : design_.font) setFont(box, *font);
         control.textBox->setText(design.text);
@@ -256,7 +239,7 @@ val WebWindow::buildControl(Control& control) {
         if (const char* file = pictureFile(design.picture)) setAttribute(image, "src", std::string(file));
         if (design.picture == Picture::ProgramIcon)
             setAttribute(image, "srcset", std::string("gromfpad-32.png 1x, gromfpad-64.png 2x"));
-        setAttribute(image, "alt", std::string(pictureText(design.picture)));
+        setAttribute(image, "alt", std::u16string(pictureDescription(design.picture)));
         setAttribute(image, "draggable", std::string("false"));
         return image;
     }

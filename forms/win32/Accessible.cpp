@@ -1,6 +1,8 @@
 // The program's own MSAA objects: one COM object per node of a window's tree, answering from the tree.
 #include "Accessible.hpp"
 
+#include "forms/ScreenReader.hpp"
+
 #include <oleacc.h>
 
 #include <new>
@@ -12,27 +14,6 @@ namespace {
 // Objects alive, a tally for the testbed only: objects may outlive their tree, so no tree can keep it.
 long liveCount = 0;
 
-// What a picture shows, in words; the backdrop is decoration.
-const char16_t* pictureText(Picture picture) {
-    return picture == Picture::ProgramIcon
-               ? u"GromfPad icon: a hand writing with a yellow pencil on a notepad"
-               : u"";
-}
-
-bool readable(const ControlState& control) {
-    switch (control.design->kind) {
-    case ControlKind::Picture:
-        return *pictureText(control.design->picture) != u'\0';
-    case ControlKind::Line:
-        return false;
-    case ControlKind::Label:
-    case ControlKind::TextBox:
-    case ControlKind::CommandButton:
-        break;
-    }
-    return true;
-}
-
 // Texts go out as BSTRs, made straight from what they are read from: no step on a question's way throws,
 // and a null BSTR says there is no such text (or no memory for it).
 BSTR copy(const char16_t* text, std::size_t length) {
@@ -40,35 +21,19 @@ BSTR copy(const char16_t* text, std::size_t length) {
                   : nullptr;
 }
 
-// A caption as it is shown: '&' marks the next character as the access key, "&&" shows one '&'.
+// A caption as it is shown, and its access key as the system's own objects say it: "Alt+O" for "&OK".
 BSTR shownCaption(const std::u16string& caption) {
-    BSTR shown = copy(caption.data(), caption.size());
-    if (!shown) return nullptr;
-    UINT length = 0;
-    for (std::size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && i + 1 < caption.size()) ++i;
-        shown[length++] = static_cast<wchar_t>(caption[i]);
-    }
-    if (length == caption.size()) return shown;
-    BSTR shorter = copy(reinterpret_cast<const char16_t*>(shown), length);
-    SysFreeString(shown);
-    return shorter;
+    const std::u16string shown = readCaption(caption).shown;
+    return copy(shown.data(), shown.size());
 }
 
-// "Alt+O" for "&OK", as the system's own objects say it.
 BSTR accessKey(const std::u16string& caption) {
-    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != u'&') continue;
-        char16_t key = caption[i + 1];
-        if (key == u'&') {
-            ++i;
-            continue;
-        }
-        if (key >= u'a' && key <= u'z') key = static_cast<char16_t>(key - u'a' + u'A');
-        const char16_t text[] = {u'A', u'l', u't', u'+', key};
-        return copy(text, 5);
-    }
-    return nullptr;
+    const Caption read = readCaption(caption);
+    if (read.accessKeyAt >= read.shown.size()) return nullptr;
+    char16_t key = read.shown[read.accessKeyAt];
+    if (key >= u'a' && key <= u'z') key = static_cast<char16_t>(key - u'a' + u'A');
+    const char16_t text[] = {u'A', u'l', u't', u'+', key};
+    return copy(text, 5);
 }
 
 BSTR windowText(HWND hwnd) {
@@ -351,19 +316,13 @@ private:
     const std::size_t node_;
 };
 
-AccessibleTree::AccessibleTree(Backend& backend, HWND window, const std::vector<ControlState>& controls)
+AccessibleTree::AccessibleTree(Backend& backend, HWND window, const WindowDesign& design,
+                               const std::vector<ControlState>& controls)
     : backend_(backend), window_(window) {
     nodes_.push_back({nullptr});
-    // In tab order; pictures take no focus and have no tab index of their own, so they come last, in the
-    // design's order.
-    for (const ControlState& control : controls)
-        if (readable(control) && control.design->kind != ControlKind::Picture) nodes_.push_back({&control});
-    for (std::size_t sorted = 2; sorted < nodes_.size(); ++sorted) // a few controls: stable insertion
-        for (std::size_t at = sorted;
-             at > 1 && nodes_[at].control->design->tabIndex < nodes_[at - 1].control->design->tabIndex; --at)
-            std::swap(nodes_[at], nodes_[at - 1]);
-    for (const ControlState& control : controls)
-        if (readable(control) && control.design->kind == ControlKind::Picture) nodes_.push_back({&control});
+    for (const ControlDesign* read : readingOrder(design))
+        for (const ControlState& control : controls)
+            if (control.design == read) nodes_.push_back({&control});
 }
 
 AccessibleTree::~AccessibleTree() {
@@ -434,9 +393,12 @@ BSTR AccessibleTree::name(std::size_t node) const {
     case ControlKind::CommandButton:
         return shownCaption(control.text);
     case ControlKind::Picture:
-        return SysAllocString(reinterpret_cast<const wchar_t*>(pictureText(control.design->picture)));
-    case ControlKind::TextBox:
-        return SysAllocString(L"Text");
+    case ControlKind::TextBox: {
+        const std::u16string_view name = control.design->kind == ControlKind::TextBox
+                                             ? textBoxName
+                                             : pictureDescription(control.design->picture);
+        return copy(name.data(), name.size());
+    }
     case ControlKind::Line:
         break;
     }

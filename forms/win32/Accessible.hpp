@@ -21,7 +21,8 @@ class AccessibleObject;
 class AccessibleTree {
 public:
     // The controls stay where they are for the tree's life; each control's window is made already.
-    AccessibleTree(Backend& backend, HWND window, const std::vector<ControlState>& controls);
+    AccessibleTree(Backend& backend, HWND window, const WindowDesign& design,
+                   const std::vector<ControlState>& controls);
     // Disconnects every object it handed out, from this process's holders and from other processes':
     // none outlives the window, however long a screen reader holds on to it.
     ~AccessibleTree();

@@ -115,7 +115,7 @@ HMENU Win32Window::buildMenu(const std::vector<MenuDesign>& items, bool menuBar)
             added = AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup),
                                 wide(item.caption));
             if (!added) DestroyMenu(popup);
-        } else if (item.caption == u"-") {
+        } else if (isSeparator(item)) {
             added = AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         } else {
             const auto id = static_cast<UINT_PTR>(firstMenuId + menuItems_.size());
@@ -154,7 +154,7 @@ void Win32Window::buildControls() {
         else
             SetWindowSubclass(control->hwnd, controlProc, index, 0);
     }
-    accessible_ = std::make_unique<AccessibleTree>(backend_, hwnd_, controls_);
+    accessible_ = std::make_unique<AccessibleTree>(backend_, hwnd_, design_, controls_);
     focus_ = firstFocus ? firstFocus->hwnd : nullptr;
     dialogKeys_ = std::none_of(controls_.begin(), controls_.end(),
                                [](const ControlState& c) { return c.design->kind == ControlKind::TextBox; });

@@ -1,0 +1,32 @@
+// What a screen reader is told of a window's design.
+#include "ScreenReader.hpp"
+
+#include <utility>
+
+namespace forms {
+
+std::u16string_view pictureDescription(Picture picture) {
+    return picture == Picture::ProgramIcon
+               ? u"GromfPad icon: a hand writing with a yellow pencil on a notepad"
+               : u"";
+}
+
+bool isDecoration(const ControlDesign& control) {
+    return control.kind == ControlKind::Line ||
+           (control.kind == ControlKind::Picture && pictureDescription(control.picture).empty());
+}
+
+std::vector<const ControlDesign*> readingOrder(const WindowDesign& design) {
+    std::vector<const ControlDesign*> order;
+    for (const ControlDesign& control : design.controls)
+        if (!isDecoration(control) && control.kind != ControlKind::Picture) order.push_back(&control);
+    // A few controls: a stable insertion, which also keeps the Windows program small.
+    for (std::size_t sorted = 1; sorted < order.size(); ++sorted)
+        for (std::size_t at = sorted; at > 0 && order[at]->tabIndex < order[at - 1]->tabIndex; --at)
+            std::swap(order[at], order[at - 1]);
+    for (const ControlDesign& control : design.controls)
+        if (!isDecoration(control) && control.kind == ControlKind::Picture) order.push_back(&control);
+    return order;
+}
+
+} // namespace forms
