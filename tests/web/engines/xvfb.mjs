@@ -24,6 +24,14 @@ function held(number) {
   }
 }
 
+function ownedBy(number, pid) {
+  try {
+    return Number(readFileSync(`/tmp/.X${number}-lock`, 'utf8').trim()) === pid;
+  } catch {
+    return false;
+  }
+}
+
 // Starts Xvfb with a screen of WIDTH × HEIGHT; resolves to { display: ':N', pid, close }.
 export async function startXvfb({ width = 1600, height = 1200 } = {}) {
   const { first, last } = displayRange();
@@ -37,9 +45,10 @@ export async function startXvfb({ width = 1600, height = 1200 } = {}) {
     // Ready once its socket is there; gone at once when another server took the display first.
     for (let wait = 0; wait < 100 && !exited; wait += 1) {
       if (existsSync(`/tmp/.X11-unix/X${number}`)) {
-        // The socket may be another server's that won the display a moment before this one gave up.
+        // The socket may be another server's that won the display a moment before this one gave up: the
+        // display is this one's only where its lock file names this server.
         await sleep(100);
-        if (exited) break;
+        if (exited || !ownedBy(number, child.pid)) break;
         const forget = endAtExit(child.pid);
         const close = async () => {
           forget();
