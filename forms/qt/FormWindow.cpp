@@ -2,6 +2,7 @@
 #include "FormWindow.hpp"
 
 #include "ClientArea.hpp"
+#include "GuardedApplication.hpp"
 #include "TextBox.hpp"
 #include "X11.hpp"
 #include "forms/ScreenReader.hpp"
@@ -235,7 +236,7 @@ void FormWindow::followFrame(bool resized) {
 
 void FormWindow::raiseResized() {
     reportedOuter_ = frameGeometry().size();
-    if (events_) events_->resized();
+    if (events_) GuardedApplication::runEvent([this] { events_->resized(); });
 }
 
 const FormWindow::Control& FormWindow::control(std::string_view name) const {
@@ -363,12 +364,12 @@ void FormWindow::paintControl(QPainter& painter, const Control& control) const {
 
 bool FormWindow::raiseKeyPress(const std::string& control, char16_t code) {
     if (!events_) return false;
-    events_->keyPress(control, code);
-    return true; // the window may be gone now; the next call finds events_ cleared
+    // The window may be gone now; the next call finds events_ cleared.
+    return GuardedApplication::runEvent([&] { events_->keyPress(control, code); });
 }
 
 void FormWindow::raiseClick(const std::string& item) {
-    if (events_) events_->click(item);
+    if (events_) GuardedApplication::runEvent([&] { events_->click(item); });
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
@@ -389,7 +390,7 @@ void FormWindow::changeEvent(QEvent* event) {
 // The core decides whether the window goes; Qt must not hide it on its own.
 void FormWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
-    if (events_) events_->closeRequested();
+    if (events_) GuardedApplication::runEvent([this] { events_->closeRequested(); });
 }
 
 } // namespace forms::qt

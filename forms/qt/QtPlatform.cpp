@@ -76,9 +76,10 @@ std::unique_ptr<NativeWindow> QtPlatform::createWindow(const WindowDesign& desig
 }
 
 void QtPlatform::runLoop() {
-    QApplication::exec();
     if (auto* guarded = dynamic_cast<GuardedApplication*>(QCoreApplication::instance()))
-        guarded->rethrowFault();
+        guarded->runLoop();
+    else
+        QApplication::exec();
 }
 
 // Not QCoreApplication::quit(): since Qt 6 that first asks every visible window to close and is refused
