@@ -115,8 +115,8 @@ void TextBox::keyDown(val event) {
 void TextBox::beforeInput(val event) {
     const std::string type = event["inputType"].as<std::string>();
     if (type == "insertCompositionText") {
-        // A composition cannot be stopped. It goes where the caret rests, out of sight; anything of it that
-        // lands in the program's text is put right when it ends.
+        // A composition cannot be stopped. It goes into the composer, out of sight; anything of it that lands
+        // in the program's text is put right when it ends.
         val ranges = event.call<val>("getTargetRanges");
         for (int i = 0, count = ranges["length"].as<int>(); i < count; ++i)
             if (!composer_.call<bool>("contains", ranges[i]["startContainer"])) compositionStrayed_ = true;
@@ -134,8 +134,8 @@ void TextBox::beforeInput(val event) {
 }
 
 void TextBox::compositionStart(val event) {
-    // The caret goes back to its place after the text, even where the input method took a word of the text
-    // back into its composition (an autocorrection): that word stays as the program made it.
+    // The caret goes into the composer, even where the input method took a word of the text back into its
+    // composition (an autocorrection): that word stays as the program made it.
     box_["classList"].call<void>("add", std::string("composing"));
     placeComposer();
     val::global("getSelection")().call<void>("collapse", composer_, 0);
@@ -152,8 +152,10 @@ void TextBox::compositionEnd(val event) {
     composer_.call<void>("replaceChildren");
     // The text is put right before the last codes change it: a browser may have taken nodes of the last
     // block away with an emptied composition. Only a composition gone astray costs every block again.
-    if (compositionStrayed_ || !lastBlockIntact()) layout_.rebuild(text_, *this);
-    caretToEnd();
+    if (compositionStrayed_ || !lastBlockIntact())
+        showAgain();
+    else
+        caretToEnd();
     raise(codes); // the box may be gone after this
 }
 
@@ -196,7 +198,7 @@ void TextBox::caretToEnd() {
             box_.set("scrollLeft", number(box_, "scrollLeft") - (left - caret + margin));
     }
     // The caret stays inside a composition while it lasts: moving it would end the composition. The
-    // composition follows the end of the text instead, so that its caret shows there.
+    // composer follows the end of the text instead.
     if (composition_.active())
         placeComposer();
     else if (document()["activeElement"] == box_)
