@@ -6,7 +6,6 @@
 namespace {
 
 using forms::web::KeyDown;
-using forms::web::keyCodes;
 
 struct Case {
     const char* name;
@@ -14,40 +13,38 @@ struct Case {
     std::u16string codes;
 };
 
+// What the page reads of a keydown reaches the core's key rules whole: the key's name or character, its
+// place, the numeric pad and each modifier.
 class WebKeyCodes : public testing::TestWithParam<Case> {};
 
-TEST_P(WebKeyCodes, AreTheDesktopsCodes) { EXPECT_EQ(keyCodes(GetParam().key), GetParam().codes); }
+TEST_P(WebKeyCodes, AreTheDesktopsCodes) {
+    EXPECT_EQ(forms::keyPressCodes(forms::web::keyEvent(GetParam().key)), GetParam().codes);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, WebKeyCodes,
     testing::Values(
         Case{"letter", {u"q", u"KeyQ"}, u"q"},
-        Case{"shiftedLetter", {u"Q", u"KeyQ"}, u"Q"},
-        Case{"space", {u" ", u"Space"}, u" "},
         Case{"characterOutsideTheBmpGivesBothUnits", {u"\U0001F600", u""}, u"\U0001F600"},
         Case{"enter", {u"Enter", u"Enter"}, u"\r"},
-        Case{"ctrlEnter", {u"Enter", u"Enter", true}, u"\n"},
-        Case{"backspace", {u"Backspace", u"Backspace"}, u"\b"},
-        Case{"ctrlBackspace", {u"Backspace", u"Backspace", true}, u"\x7f"},
+        Case{"ctrlShiftEnter", {u"Enter", u"NumpadEnter", true, true}, u""},
+        Case{"shiftBackspace", {u"Backspace", u"Backspace", true}, u"\b"},
+        Case{"ctrlBackspace", {u"Backspace", u"Backspace", false, true}, u"\x7f"},
         Case{"tab", {u"Tab", u"Tab"}, u"\t"},
-        Case{"ctrlTabMakesNothing", {u"Tab", u"Tab", true}, u""},
         Case{"escape", {u"Escape", u"Escape"}, u"\x1b"},
-        Case{"ctrlA", {u"a", u"KeyA", true}, u"\x01"},
-        Case{"ctrlShiftZ", {u"Z", u"KeyZ", true}, u"\x1a"},
-        Case{"ctrlHIsBackspace", {u"h", u"KeyH", true}, u"\b"},
-        Case{"ctrlMIsEnter", {u"m", u"KeyM", true}, u"\r"},
-        Case{"ctrlLetterOnACyrillicLayoutByItsPlace", {u"\u0441", u"KeyC", true}, u"\x03"},
-        Case{"ctrlOpenBracket", {u"[", u"BracketLeft", true}, u"\x1b"},
-        Case{"ctrlDigitMakesNothing", {u"1", u"Digit1", true}, u""},
-        Case{"altLetterIsTheMenus", {u"f", u"KeyF", false, true}, u""},
-        Case{"altGrOnLinux", {u"@", u"KeyQ", false, false, false, true}, u"@"},
-        Case{"altGrOnWindowsIsCtrlAlt", {u"\u20ac", u"KeyE", true, true}, u"\u20ac"},
-        Case{"metaMakesNothing", {u"c", u"KeyC", false, false, true}, u""},
+        Case{"ctrlLetterOnACyrillicLayoutByItsPlace", {u"\u0441", u"KeyC", false, true}, u"\x03"},
+        Case{"ctrlShiftCaret", {u"^", u"Digit6", true, true}, u"\x1e"},
+        Case{"ctrlKeypadDigit", {u"1", u"Numpad1", false, true}, u"1"},
+        Case{"altLetterIsTheMenus", {u"f", u"KeyF", false, false, true}, u""},
+        Case{"ctrlAltLetterOnLinux", {u"b", u"KeyB", false, true, true}, u""},
+        Case{"altGrOnLinux", {u"@", u"KeyQ", false, false, false, false, true}, u"@"},
+        Case{"altGrOnWindowsIsCtrlAltAndAltGraph", {u"\u20ac", u"KeyE", false, true, true, false, true}, u"\u20ac"},
+        Case{"metaMakesNothing", {u"c", u"KeyC", false, false, false, true}, u""},
         Case{"arrow", {u"ArrowLeft", u"ArrowLeft"}, u""},
         Case{"delete", {u"Delete", u"Delete"}, u""},
         Case{"functionKey", {u"F1", u"F1"}, u""},
         Case{"deadKeyWaitsForItsResult", {u"Dead", u"Quote"}, u""},
-        Case{"shiftAlone", {u"Shift", u"ShiftLeft"}, u""}),
+        Case{"shiftAlone", {u"Shift", u"ShiftLeft", true}, u""}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 using forms::web::inputCodes;

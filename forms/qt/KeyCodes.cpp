@@ -1,5 +1,4 @@
-// Key events to character codes. Windows' keyboard tables are the reference: Ctrl with a letter gives
-// 1 to 26 whatever the layout, Ctrl+Enter 10, Ctrl+Backspace 127, and Ctrl+Tab nothing.
+// Qt's key events in the program's own terms.
 #include "KeyCodes.hpp"
 
 namespace forms::qt {
@@ -10,46 +9,50 @@ std::u16string unitsOf(const QString& text) {
                           static_cast<std::size_t>(text.size()));
 }
 
-bool isControlCharacter(char16_t unit) { return unit < 0x20; }
-
-} // namespace
-
-std::u16string keyCodes(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
-    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
-    const bool alt = modifiers.testFlag(Qt::AltModifier);
-    if (alt && !ctrl) return {};
-
-    // These keys have their codes whatever text the platform attaches (X11 gives none, or "\x7f" for Delete).
+KeyEvent::Name nameOf(int key) {
+    using Name = KeyEvent::Name;
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return ctrl ? u"\n" : u"\r";
+        return Name::Enter;
     case Qt::Key_Backspace:
-        return ctrl ? u"\x7f" : u"\b";
+        return Name::Backspace;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        return ctrl ? u"" : u"\t";
+        return Name::Tab;
     case Qt::Key_Escape:
-        return u"\x1b";
-    case Qt::Key_Delete:
-        return {};
+        return Name::Escape;
+    case Qt::Key_Delete: // X11 gives it the text "\x7f"
+        return Name::Other;
     default:
-        break;
+        return Name::Character;
     }
+}
 
-    std::u16string units = unitsOf(text);
-    if (ctrl && alt) { // AltGr on Windows: only a printable character counts
-        std::erase_if(units, isControlCharacter);
-        return units;
-    }
-    if (ctrl) {
-        if (key >= Qt::Key_A && key <= Qt::Key_Z) return {static_cast<char16_t>(key - Qt::Key_A + 1)};
-        if (key == Qt::Key_Space) return u" ";
-        // Ctrl+[ and its kin produce control characters; Ctrl with a digit or F-key produces nothing.
-        std::erase_if(units, [](char16_t unit) { return !isControlCharacter(unit); });
-        return units;
-    }
-    return units;
+// X11 hands Ctrl's and Alt's keys their control character as text (Ctrl+[ as "\x1b"); the key is the
+// character itself (Qt's codes for printable ASCII are their characters, letters in capitals).
+std::u16string typed(const QKeyEvent& key) {
+    const bool controlled = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (controlled && key.key() >= 0x20 && key.key() < 0x7f) return {char16_t(key.key())};
+    return unitsOf(key.text());
+}
+
+} // namespace
+
+KeyEvent keyEvent(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    const KeyEvent::Name name = nameOf(key.key());
+    return {.name = name,
+            .text = name == KeyEvent::Name::Character ? typed(key) : u"",
+            .letter = key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z
+                          ? char16_t(u'a' + key.key() - Qt::Key_A)
+                          : u'\0',
+            .shift = modifiers.testFlag(Qt::ShiftModifier),
+            .ctrl = modifiers.testFlag(Qt::ControlModifier),
+            .alt = modifiers.testFlag(Qt::AltModifier),
+            .altGr = modifiers.testFlag(Qt::GroupSwitchModifier),
+            .meta = modifiers.testFlag(Qt::MetaModifier),
+            .keypad = modifiers.testFlag(Qt::KeypadModifier)};
 }
 
 std::u16string commitCodes(const QString& commit) { return unitsOf(commit); }

@@ -1,16 +1,15 @@
-// The character codes a Qt key event or input-method commit stands for, as the Windows build receives them.
+// Qt's key events and input-method commits in the program's own terms.
 #pragma once
 
-#include <QString>
-#include <Qt>
+#include "forms/Keys.hpp"
 
-#include <string>
+#include <QKeyEvent>
+#include <QString>
 
 namespace forms::qt {
 
-// One code per UTF-16 unit of the character the key produces; none for keys that produce no character
-// (arrows, function keys, Delete, a lone Shift) and for Alt combinations, which belong to the menu.
-std::u16string keyCodes(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+// The key as the core's key rules take it (forms/Keys.hpp).
+KeyEvent keyEvent(const QKeyEvent& key);
 
 // What an input method commits (a composed or dead-key character, a word from a CJK input method).
 std::u16string commitCodes(const QString& commit);

@@ -306,7 +306,7 @@ bool TextBox::event(QEvent* event) {
         // moves the caret to the end, which would leave no selection to copy.
         if (key->matches(QKeySequence::Copy)) copy();
         QPointer<TextBox> alive(this);
-        raise(keyCodes(key->key(), key->modifiers(), key->text()));
+        raise(keyPressCodes(keyEvent(*key)));
         if (!alive) return true;
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true; // Tab and Shift+Tab too: they are key presses here, never a move to the next control

@@ -93,11 +93,12 @@ void TextBox::keyDown(val event) {
     keyDown_ = true;
     const KeyDown key{.key = event["key"].as<std::u16string>(),
                       .code = event["code"].as<std::u16string>(),
+                      .shift = event["shiftKey"].as<bool>(),
                       .ctrl = event["ctrlKey"].as<bool>(),
                       .alt = event["altKey"].as<bool>(),
                       .meta = event["metaKey"].as<bool>(),
                       .altGraph = event.call<bool>("getModifierState", std::string("AltGraph"))};
-    const std::u16string codes = keyCodes(key);
+    const std::u16string codes = keyPressCodes(keyEvent(key));
     // Copying comes first: the code that Ctrl+C also produces changes the text, and the new text moves the
     // caret to the end, which would leave no selection to copy.
     const bool copies = (key.ctrl && !key.alt && codes == u"\x03") || (key.ctrl && key.key == u"Insert");

@@ -139,6 +139,19 @@ private Q_SLOTS:
                                           << "\x1b";
         QTest::newRow("Ctrl+digit") << int(Qt::Key_1) << ctrl << "1"
                                     << "";
+        // X11 gives some Ctrl keys a control character that Windows' keyboards do not make.
+        QTest::newRow("Ctrl+2 as X11 sends it") << int(Qt::Key_2) << ctrl << QString(QChar(u'\0')) << "";
+        QTest::newRow("Ctrl+6 as X11 sends it") << int(Qt::Key_6) << ctrl << "\x1e"
+                                                << "";
+        QTest::newRow("Ctrl+/ as X11 sends it") << int(Qt::Key_Slash) << ctrl << "\x1f"
+                                                << "";
+        QTest::newRow("Ctrl+Shift+6 is Ctrl+^") << int(Qt::Key_AsciiCircum) << (ctrl | shift) << "\x1e"
+                                                << "\x1e";
+        QTest::newRow("Ctrl+Alt+B") << int(Qt::Key_B) << (ctrl | Qt::AltModifier) << "\x02"
+                                    << "";
+        QTest::newRow("Ctrl+keypad digit")
+            << int(Qt::Key_1) << (ctrl | Qt::KeypadModifier) << "1"
+            << "1";
         QTest::newRow("Return") << int(Qt::Key_Return) << none << "\r"
                                 << "\r";
         QTest::newRow("Return with no text") << int(Qt::Key_Return) << none << ""
@@ -148,10 +161,18 @@ private Q_SLOTS:
             << "\r";
         QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << ctrl << "\r"
                                     << "\n";
+        QTest::newRow("Ctrl+Alt+Enter") << int(Qt::Key_Return) << (ctrl | Qt::AltModifier) << "\r"
+                                        << "";
+        QTest::newRow("Ctrl+Shift+Enter") << int(Qt::Key_Return) << (ctrl | shift) << "\r"
+                                          << "";
         QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << "\b"
                                    << "\b";
         QTest::newRow("Backspace with no text") << int(Qt::Key_Backspace) << none << ""
                                                 << "\b";
+        QTest::newRow("Shift+Backspace") << int(Qt::Key_Backspace) << shift << "\b"
+                                         << "\b";
+        QTest::newRow("Ctrl+Alt+Backspace") << int(Qt::Key_Backspace) << (ctrl | Qt::AltModifier) << "\b"
+                                            << "";
         QTest::newRow("Tab") << int(Qt::Key_Tab) << none << "\t"
                              << "\t";
         QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << shift << ""

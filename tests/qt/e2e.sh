@@ -83,6 +83,15 @@ until_ok 10 copied || fail "a drag then Ctrl+C copied $(printf %q "$(xclip -o -s
 echo "ok: a drag with the mouse selects, and Ctrl+C copies exactly the selection"
 expect_text $'gromf! gromf\ngr' "Ctrl+C after the copy is a key press of its own"
 
+# The keys that make no code in the Windows program, where X11 gives them one, and Shift+Backspace.
+xdotool key ctrl+alt+Return ctrl+alt+BackSpace ctrl+alt+Escape ctrl+alt+b ctrl+2 ctrl+6 ctrl+slash ctrl+shift+Return
+xdotool key shift+BackSpace
+expect_text $'gromf! gromf\ng' "Ctrl+Alt, Ctrl+2 and the like make nothing; Shift+Backspace takes back"
+xdotool key ctrl+shift+2 ctrl+shift+6
+expect_text $'gromf! gromf\ngro' "Ctrl+@ and Ctrl+^ make a code each"
+xdotool key BackSpace
+expect_text $'gromf! gromf\ngr' "Backspace"
+
 # What the window manager reports of a window: the four widths of its frame and the window's own box.
 frame_of() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ,; }
 box_of() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}

@@ -33,9 +33,47 @@ ScriptedWindow::ScriptedWindow(ScriptedPlatform& platform, const forms::WindowDe
 
 ScriptedWindow::~ScriptedWindow() { std::erase(platform_.windows_, this); }
 
+namespace {
+
+// The key of a US keyboard that makes the code: Enter, Backspace, Tab and Escape by name, the other control
+// codes as Ctrl with a key, any other unit as a key that types it.
+forms::KeyEvent keyFor(char16_t code) {
+    using Name = forms::KeyEvent::Name;
+    switch (code) {
+    case u'\r':
+        return {.name = Name::Enter};
+    case u'\n':
+        return {.name = Name::Enter, .ctrl = true};
+    case u'\b':
+        return {.name = Name::Backspace};
+    case 0x7f:
+        return {.name = Name::Backspace, .ctrl = true};
+    case u'\t':
+        return {.name = Name::Tab};
+    case 0x1b:
+        return {.name = Name::Escape};
+    default:
+        break;
+    }
+    if (code >= 1 && code <= 26) {
+        const char16_t letter = u'a' + code - 1;
+        return {.text = {letter}, .letter = letter, .ctrl = true};
+    }
+    if (code < 0x20) // Ctrl+@ and Ctrl+\ to Ctrl+_, shifted where a US keyboard shifts them
+        return {.text = {char16_t(code + 0x40)}, .shift = code == 0 || code >= 0x1e, .ctrl = true};
+    return {.text = {code}};
+}
+
+} // namespace
+
 void ScriptedWindow::type(std::u16string_view keys, std::string_view control) {
-    for (char16_t key : keys)
-        events_.keyPress(control, key);
+    for (char16_t code : keys)
+        press(keyFor(code), control);
+}
+
+void ScriptedWindow::press(const forms::KeyEvent& key, std::string_view control) {
+    for (char16_t code : forms::keyPressCodes(key))
+        events_.keyPress(control, code);
 }
 
 void ScriptedWindow::resizeOuter(Twips width, Twips height) {

@@ -2,6 +2,7 @@
 // real backend raises, so that tests can run the program as a user would and read its state back.
 #pragma once
 
+#include "forms/Keys.hpp"
 #include "forms/Platform.hpp"
 
 #include <functional>
@@ -51,7 +52,10 @@ public:
     ~ScriptedWindow() override;
 
     // What the user does.
+    // Each unit as the key that makes it (Enter for "\r", Ctrl+A for "\x01"), taken through the key rules
+    // that the page and the Linux program use.
     void type(std::u16string_view keys, std::string_view control = "Text1");
+    void press(const forms::KeyEvent& key, std::string_view control = "Text1");
     void clickMenu(std::string_view item) { events_.click(item); }
     void clickButton(std::string_view button) { events_.click(button); }
     void close() { events_.closeRequested(); }

@@ -189,6 +189,7 @@ describe('control keys', { concurrency }, () => {
     ['Ctrl+H is Backspace', 'Control+h', 'gr'],
     ['Ctrl+M is Enter', 'Control+m', 'gr\ng'],
     ['Shift+Enter is Enter', 'Shift+Enter', 'gr\ng'],
+    ['Shift+Backspace is Backspace', 'Shift+Backspace', 'gr'],
   ];
   for (const [name, key, expected] of cases) {
     test(name, fresh(async (page) => {
@@ -214,6 +215,11 @@ describe('keys and gestures that insert nothing', { concurrency }, () => {
     ['Shift, Ctrl and Meta alone', ['Shift', 'Control', 'Meta']],
     ['Insert', ['Insert']],
     ['Alt with a letter that no menu has', ['Alt+q']],
+    // Keys that make no code in the Windows program either, where X11 or a browser's key would have one.
+    ['Ctrl+Alt with a letter, Enter, Backspace or Escape',
+      ['Control+Alt+b', 'Control+Alt+Enter', 'Control+Alt+Backspace', 'Control+Alt+Escape']],
+    ['Ctrl with a digit', ['Control+2', 'Control+6']],
+    ['Ctrl+Shift+Enter', ['Control+Shift+Enter']],
   ];
   for (const [name, steps] of cases) {
     test(`${name}: nothing added, and the next key appends where the cycle is`, fresh(async (page) => {

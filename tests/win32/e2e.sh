@@ -45,6 +45,10 @@ case_typing() {
         "key|ctrl+c|gromf! gromf! !\\r\\ngromf"    # Ctrl+C copies the selection, and is code 3
         "copied|gromf! gromf! !\\r\\ngrom|"
         "key|KP_Add KP_Multiply|gromf! gromf! !\\r\\ngromf! " # the numeric pad's characters too
+        # The keys that make no code here, where X11 or a browser would have given one.
+        "key|ctrl+alt+Return ctrl+alt+BackSpace ctrl+alt+Escape ctrl+alt+b ctrl+2 ctrl+6 ctrl+slash ctrl+shift+Return|gromf! gromf! !\\r\\ngromf! "
+        "key|shift+BackSpace|gromf! gromf! !\\r\\ngromf!" # Shift+Backspace is a Backspace
+        "key|ctrl+shift+2 ctrl+shift+6|gromf! gromf! !\\r\\ngromf! g" # Ctrl+@ and Ctrl+^ make codes 0 and 30
     )
     start_program
     expect_eq "the text area starts empty" '""' "$(probe_value text text "$main")"

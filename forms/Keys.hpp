@@ -1,0 +1,36 @@
+// Which key press codes a key makes. The Windows program gets its codes from the system (WM_CHAR), so its
+// keyboard is the reference; every other backend describes its key events as a KeyEvent and takes the
+// codes from here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace forms {
+
+// A key as it went down, in the program's own terms.
+struct KeyEvent {
+    // The keys that make their codes whatever they would type; every other key types its text.
+    enum class Name : std::uint8_t {
+        Character,
+        Enter,
+        Backspace,
+        Tab,
+        Escape,
+        Other
+    };
+    Name name = Name::Character;
+    // What the key types at its level, Shift and AltGr applied but not Ctrl or Alt: "q", "Q", "@", "€", both
+    // halves of a surrogate pair; empty where it types nothing.
+    std::u16string text{};
+    // The Latin letter 'a' to 'z' that the key stands for on a US keyboard, where it has one: Ctrl with a key
+    // of a layout that is not Latin gives the code of the letter at its place.
+    char16_t letter = 0;
+    bool shift = false, ctrl = false, alt = false, altGr = false, meta = false;
+    bool keypad = false; // a key of the numeric pad
+};
+
+// One code per UTF-16 unit of what the key makes, none for a key that makes nothing.
+std::u16string keyPressCodes(const KeyEvent& key);
+
+} // namespace forms
