@@ -79,7 +79,7 @@ void Runtime::define(std::string name, Factory factory) {
     factories_.insert_or_assign(std::move(name), std::move(factory));
 }
 
-Form& Runtime::form(std::string_view name) {
+Form& Runtime::load(std::string_view name) {
     if (auto loaded = loaded_.find(name); loaded != loaded_.end()) return *loaded->second;
     auto factory = factories_.find(name);
     if (factory == factories_.end()) unknownName("window", name);
@@ -97,7 +97,7 @@ bool Runtime::isLoaded(std::string_view name) const { return loaded_.find(name) 
 
 // The first showing raises the first Resize, which lays the window out: until then it is not whole.
 void Runtime::show(std::string_view name) {
-    Form& shown = form(name);
+    Form& shown = load(name);
     if (shown.shown_) return shown.show();
     try {
         shown.show();
@@ -126,20 +126,18 @@ void Runtime::start(std::string_view startupWindow) {
 }
 
 int Runtime::run(std::string_view startupWindow) {
-    if (const int failed = launch(startupWindow)) return failed;
     try {
-        if (looping_) platform_.runLoop();
-        looping_ = false;
-        return 0;
+        start(startupWindow);
     } catch (const std::exception& failure) {
         return fail(failure);
     }
+    return runLoop();
 }
 
-int Runtime::launch(std::string_view startupWindow) {
+int Runtime::runLoop() {
+    looping_ = !loaded_.empty();
     try {
-        start(startupWindow);
-        looping_ = !loaded_.empty();
+        if (looping_ && platform_.runLoop(*this)) looping_ = false;
         return 0;
     } catch (const std::exception& failure) {
         return fail(failure);

@@ -82,7 +82,7 @@ private:
 //
 // A window is built whole or not at all: when its construction, its Load or its first showing fails, it
 // is unloaded again before the error goes on.
-class Runtime {
+class Runtime : private LoopFailures {
 public:
     using Factory = std::function<std::unique_ptr<Form>(Runtime&)>;
 
@@ -92,7 +92,7 @@ public:
     void define(std::string name, Factory factory);
 
     // The loaded instance of a window, loading it (and raising its Load) on first use.
-    Form& form(std::string_view name);
+    Form& load(std::string_view name);
     bool isLoaded(std::string_view name) const;
     std::size_t loadedCount() const { return loaded_.size(); }
 
@@ -101,22 +101,18 @@ public:
     // Closes the window and destroys its instance; the next use builds it anew.
     void unload(std::string_view name);
 
-    // Prepares the platform and shows the startup window.
+    // Prepares the platform and shows the startup window, without running the event loop (for tests).
     void start(std::string_view startupWindow);
     // Starts, then keeps the event loop going until no window is loaded; returns the exit code. When the
     // start fails, or the loop meets an error, every window goes, the platform reports it, and the exit
     // code is 1. While the loop runs, a std::runtime_error in an event of the user's (a window that could
     // not be built) is reported and ends only that event: the windows already open carry on.
+    //
+    // On a platform whose loop cannot block (a page's), it returns 0 as soon as the program runs, and the
+    // caller keeps the runtime alive for as long as the page.
     int run(std::string_view startupWindow);
-
-    // The same start for a platform whose event loop cannot block (a page's returns to the browser between
-    // events): returns at once, 1 where the start failed and 0 where the program now runs. The caller keeps
-    // the runtime alive; the platform's quit() says when the program has ended, and an error that its loop
-    // meets goes to fail().
-    int launch(std::string_view startupWindow);
-    // What an error met by the event loop does: every window goes, the platform reports it, and the program
-    // ends; returns the exit code, 1.
-    int fail(const std::exception& failure);
+    // The second half of run(), for a start of a test's own: keeps the loop going after start().
+    int runLoop();
 
     Platform& platform() const { return platform_; }
 
@@ -128,6 +124,9 @@ private:
     // Unloads without ending the loop: a failure is still to be reported, and a quit pending would close
     // a message box at once. False where the window was not loaded.
     bool discard(std::string_view name);
+    // Every window goes, the platform reports the error, and the program ends; returns the exit code, 1.
+    int fail(const std::exception& failure);
+    void loopFailed(const std::exception& failure) override { fail(failure); }
 
     Platform& platform_;
     std::map<std::string, Factory, std::less<>> factories_;

@@ -3,6 +3,7 @@
 
 #include "Design.hpp"
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,15 @@ public:
     virtual void setControlText(std::string_view control, std::u16string text) = 0;
 };
 
+// Where the event loop of a platform that cannot block hands the errors it meets.
+class LoopFailures {
+public:
+    virtual void loopFailed(const std::exception& failure) = 0;
+
+protected:
+    ~LoopFailures() = default;
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -62,8 +72,10 @@ public:
     // stops because of it.
     virtual void reportFailure(const char* what, bool programEnds) = 0;
 
-    // Runs the event loop until quit() is called.
-    virtual void runLoop() = 0;
+    // Runs the event loop until quit() is called and returns true; an error the loop meets is thrown. A
+    // platform whose loop cannot block (a page's returns to the browser between events) returns false at
+    // once instead, and hands each error that its loop meets to `failures` later.
+    virtual bool runLoop(LoopFailures& failures) = 0;
     virtual void quit() = 0;
 };
 

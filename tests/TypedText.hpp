@@ -53,7 +53,7 @@ inline Feed feedFrom(int argc, char* argv[]) {
 // Fills the started program's Text1 through the program's own text assignment, as asked.
 inline void feedText1(forms::Runtime& runtime, const Feed& feed) {
     if (feed.wanted)
-        runtime.form(ui::startupWindow).control("Text1").setText(typedText(feed.length, feed.inLines));
+        runtime.load(ui::startupWindow).control("Text1").setText(typedText(feed.length, feed.inLines));
 }
 
 } // namespace testbed

@@ -2,4 +2,18 @@
 #include "forms/web/WebPlatform.hpp"
 #include "ui/Program.hpp"
 
-int main() { return forms::web::startApplication(ui::defineWindows, ui::startupWindow); }
+#include <cstdio>
+#include <stdexcept>
+
+int main() {
+    try {
+        // Both live as long as the page: the program returns to the browser between its events.
+        static forms::web::WebPlatform platform;
+        static forms::Runtime runtime(platform);
+        ui::defineWindows(runtime);
+        return runtime.run(ui::startupWindow);
+    } catch (const std::runtime_error& failure) { // a page without its desktop
+        std::fprintf(stderr, "gromfpad: %s\n", failure.what());
+        return 1;
+    }
+}

@@ -97,10 +97,10 @@ struct Program {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void fill(const std::u16string& text) {
-        runtime.form(ui::startupWindow).control("Text1").setText(text);
+        runtime.load(ui::startupWindow).control("Text1").setText(text);
         QCoreApplication::processEvents();
     }
-    std::size_t length() { return runtime.form(ui::startupWindow).control("Text1").text().size(); }
+    std::size_t length() { return runtime.load(ui::startupWindow).control("Text1").text().size(); }
 };
 
 // An ordinary editor's text box, set up as Text1 is and of its size, typing where its caret is: the end.
@@ -219,7 +219,7 @@ void memory(int keys) {
     }
     QCoreApplication::processEvents();
     const std::string figure = "memory after " + std::to_string(keys) + " keys";
-    const std::size_t characters = program.runtime.form(ui::startupWindow).control("Text1").text().size();
+    const std::size_t characters = program.runtime.load(ui::startupWindow).control("Text1").text().size();
     row(figure.c_str(), std::to_string(characters), static_cast<double>(peakResidentBytes()),
         std::to_string(idle), "bytes");
 }

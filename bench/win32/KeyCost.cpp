@@ -40,7 +40,10 @@ void pump(forms::Platform& platform) {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(message.wParam));
-            platform.runLoop();
+            struct Unused final : forms::LoopFailures { // a Windows loop throws what it meets
+                void loopFailed(const std::exception&) override {}
+            } unused;
+            platform.runLoop(unused);
             throw std::runtime_error("the program quit in the middle of the benchmark");
         }
         TranslateMessage(&message);
@@ -114,14 +117,14 @@ public:
         : TextArea(platform, window, edit), runtime_(runtime) {}
 
     void fill(const std::u16string& text) override {
-        runtime_.form("frmPad").control("Text1").setText(text);
+        runtime_.load("frmPad").control("Text1").setText(text);
         settle();
     }
     void type() override { key('Q'); }
     void rubOut() override { key(VK_BACK); }
     // What the program holds, once the EDIT is seen to hold as much: a key measured is one really shown.
     std::size_t length() const override {
-        const std::size_t held = runtime_.form("frmPad").control("Text1").text().size();
+        const std::size_t held = runtime_.load("frmPad").control("Text1").text().size();
         const auto shown = static_cast<std::size_t>(SendMessageW(edit_, WM_GETTEXTLENGTH, 0, 0));
         if (shown != held)
             throw std::runtime_error("Text1 holds " + std::to_string(held) + " characters but shows " +

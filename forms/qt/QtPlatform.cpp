@@ -75,11 +75,12 @@ std::unique_ptr<NativeWindow> QtPlatform::createWindow(const WindowDesign& desig
     return std::make_unique<QtWindow>(design, events, *pictures_);
 }
 
-void QtPlatform::runLoop() {
+bool QtPlatform::runLoop(LoopFailures&) {
     if (auto* guarded = dynamic_cast<GuardedApplication*>(QCoreApplication::instance()))
         guarded->runLoop();
     else
         QApplication::exec();
+    return true;
 }
 
 // Not QCoreApplication::quit(): since Qt 6 that first asks every visible window to close and is refused

@@ -21,7 +21,7 @@ public:
     std::unique_ptr<NativeWindow> createWindow(const WindowDesign& design, WindowEvents& events) override;
     // One line on stderr.
     void reportFailure(const char* what, bool programEnds) override;
-    void runLoop() override;
+    bool runLoop(LoopFailures& failures) override;
     void quit() override;
 
     // Whether the core has ended the program (tests run without the event loop).

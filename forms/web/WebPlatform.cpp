@@ -127,18 +127,9 @@ void WebPlatform::showEnded(const std::u16string& why) {
     again.call<void>("focus");
 }
 
-int startApplication(void (*defineWindows)(Runtime&), const char* startupWindow) {
-    try {
-        // Both live as long as the page: the program returns to the browser between its events.
-        static WebPlatform platform;
-        static Runtime runtime(platform);
-        defineWindows(runtime);
-        onUncaught([](const std::exception& failure) { runtime.fail(failure); });
-        return runtime.launch(startupWindow);
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "gromfpad: %s\n", failure.what());
-        return 1;
-    }
+bool WebPlatform::runLoop(LoopFailures& failures) {
+    onUncaught([&failures](const std::exception& failure) { failures.loopFailed(failure); });
+    return false;
 }
 
 } // namespace forms::web

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Dom.hpp"
-#include "forms/Forms.hpp"
+#include "forms/Platform.hpp"
 
 #include <vector>
 
@@ -20,8 +20,9 @@ public:
     std::unique_ptr<NativeWindow> createWindow(const WindowDesign& design, WindowEvents& events) override;
     // A message window on the desktop; where the program ends, the page says so and offers a new start.
     void reportFailure(const char* what, bool programEnds) override;
-    // The page's loop is the browser's: nothing blocks, the program returns to the browser between events.
-    void runLoop() override {}
+    // The page's loop is the browser's: nothing blocks, the program returns to the browser between events,
+    // and an error that a handler throws comes back from the browser's side to `failures`.
+    bool runLoop(LoopFailures& failures) override;
     // The page says that the program has ended and offers to start it again.
     void quit() override;
 
@@ -49,9 +50,5 @@ private:
     WebWindow* active_ = nullptr;
     Listeners listeners_;
 };
-
-// Runs the program in the page: its windows are defined, the startup window shown, and the runtime lives
-// on with the page. Returns 1 where the start failed, 0 once the program runs.
-int startApplication(void (*defineWindows)(Runtime&), const char* startupWindow);
 
 } // namespace forms::web

@@ -27,7 +27,7 @@ void Win32Platform::reportFailure(const char* what, bool programEnds) {
     MessageBoxW(GetActiveWindow(), text.c_str(), L"GromfPad", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
-void Win32Platform::runLoop() {
+bool Win32Platform::runLoop(LoopFailures&) {
     MSG message{};
     while (!backend_->failed() && GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (backend_->handleDialogKey(message)) continue;
@@ -39,6 +39,7 @@ void Win32Platform::runLoop() {
     // the message box that reports the failure as soon as it opened.
     if (backend_->failed()) PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     backend_->rethrowFailure();
+    return true;
 }
 
 void Win32Platform::quit() { PostQuitMessage(0); }

@@ -22,7 +22,7 @@ public:
     void reportFailure(const char* what, bool programEnds) override;
 
     // Also ends, rethrowing it, when a window procedure met an exception.
-    void runLoop() override;
+    bool runLoop(LoopFailures& failures) override;
     void quit() override;
 
 private:

@@ -129,7 +129,7 @@ public:
     void reportFailure(const char* what, bool programEnds) override {
         platform_.reportFailure(what, programEnds);
     }
-    void runLoop() override { platform_.runLoop(); }
+    bool runLoop(forms::LoopFailures& failures) override { return platform_.runLoop(failures); }
     void quit() override { platform_.quit(); }
 
 private:
@@ -144,8 +144,7 @@ int runTestbed(forms::Platform& qtPlatform) {
     ui::defineWindows(runtime);
     runtime.start(ui::startupWindow);
     testbed::feedText1(runtime, feed);
-    if (runtime.loadedCount() > 0) platform.runLoop();
-    return 0;
+    return runtime.runLoop();
 }
 
 } // namespace

@@ -132,7 +132,7 @@ private Q_SLOTS:
         QTest::keyClick(text1(), Qt::Key_Backspace);
         QTest::keyClick(text1(), Qt::Key_Delete);
         QTest::keyClick(text1(), Qt::Key_Left);
-        const std::u16string text = runtime->form("frmPad").control("Text1").text();
+        const std::u16string text = runtime->load("frmPad").control("Text1").text();
         QCOMPARE(QString::fromStdU16String(text), QString("gromf! gromf\r\ngr"));
         QCOMPARE(text1()->shownText(), QString("gromf! gromf\ngr"));
     }
@@ -185,7 +185,7 @@ private Q_SLOTS:
             QTRY_VERIFY(text1()->size() != before);
             break;
         }
-        const forms::Form& form = runtime->form("frmPad");
+        const forms::Form& form = runtime->load("frmPad");
         const QSize expected(scale().pixels(std::max(0.0f, form.width() - 120)),
                              scale().pixels(std::max(0.0f, form.height() - 675)));
         QCOMPARE(text1()->size(), expected);
@@ -249,7 +249,7 @@ private Q_SLOTS:
             hung = true;
             QCoreApplication::exit(1);
         });
-        platform->runLoop();
+        runtime->runLoop();
         QVERIFY2(!hung, "the event loop went on after the last window was unloaded");
         QCOMPARE(runtime->loadedCount(), std::size_t{0});
     }
@@ -392,7 +392,7 @@ private Q_SLOTS:
     // A caption assigned through the forms runtime is what a screen reader reads from then on.
     void assignedCaptionIsRead() {
         choose("mnuFileAbout");
-        runtime->form("frmAbout").control("Label4").setText(u"someone@example.org");
+        runtime->load("frmAbout").control("Label4").setText(u"someone@example.org");
         QAccessibleInterface* client = aboutClientArea();
         QStringList names;
         for (int i = 0; i < client->childCount(); ++i)

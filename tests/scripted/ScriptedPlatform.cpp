@@ -143,10 +143,11 @@ void ScriptedPlatform::reportFailure(const char* what, bool programEnds) {
     reports_.push_back({what, programEnds, std::move(open), quitRequested_});
 }
 
-void ScriptedPlatform::runLoop() {
+bool ScriptedPlatform::runLoop(forms::LoopFailures&) {
     loopRan_ = true;
     if (failure_.at == Failure::At::Loop) throw std::runtime_error("the scripted event loop broke down");
     if (user_) user_(*this);
+    return true;
 }
 
 std::unique_ptr<forms::NativeWindow> ScriptedPlatform::createWindow(const forms::WindowDesign& design,

@@ -118,7 +118,7 @@ public:
     std::unique_ptr<forms::NativeWindow> createWindow(const forms::WindowDesign& design,
                                                       forms::WindowEvents& events) override;
     void reportFailure(const char* what, bool programEnds) override;
-    void runLoop() override;
+    bool runLoop(forms::LoopFailures& failures) override;
     void quit() override { quitRequested_ = true; }
 
 private:

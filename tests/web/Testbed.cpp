@@ -47,7 +47,7 @@ std::unique_ptr<forms::web::WebPlatform> platform;
 std::unique_ptr<forms::Runtime> runtime;
 
 void feedText(const std::string& shape, int length) {
-    runtime->form("frmPad").control("Text1").setText(testbed::typedText(std::size_t(length), shape == "lines"));
+    runtime->load("frmPad").control("Text1").setText(testbed::typedText(std::size_t(length), shape == "lines"));
     oneByteTexts();
 }
 
@@ -57,8 +57,7 @@ int main() {
     platform = std::make_unique<forms::web::WebPlatform>();
     runtime = std::make_unique<forms::Runtime>(*platform);
     ui::defineWindows(*runtime);
-    forms::web::onUncaught([](const std::exception& failure) { runtime->fail(failure); });
-    return runtime->launch(ui::startupWindow);
+    return runtime->run(ui::startupWindow);
 }
 
 EMSCRIPTEN_BINDINGS(gromfpad_testbed) { emscripten::function("feedText", &feedText); }

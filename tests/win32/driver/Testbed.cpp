@@ -28,8 +28,7 @@ int runTestbed(forms::Platform& platform) {
     runtime.start(ui::startupWindow);
     testbed::feedText1(runtime, feed);
     objectCount::startAnswering();
-    if (runtime.loadedCount() > 0) platform.runLoop();
-    return 0;
+    return runtime.runLoop();
 }
 
 } // namespace
