@@ -13,8 +13,9 @@
 namespace forms::web {
 namespace {
 
-// The frame, in CSS pixels. A sizable window with a menu takes 8 across and 45 down: the room that the
-// main window's resize rule allows for, so that its text area fits the client area exactly.
+// The frame, in CSS pixels, drawn as a Windows frame at 96 DPI measures: a sizable window with a menu takes 8
+// across (a 4-pixel border each side) and 45 down (the borders, an 18-pixel title bar and a 19-pixel menu
+// bar); a tool window 6 across and 21 down.
 struct FrameSizes {
     int border, title, menu;
 };

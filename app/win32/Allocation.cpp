@@ -1,7 +1,7 @@
 // The program's operator new and delete: the heap's, except that blocks of a long text are kept for reuse
 // (LargeBlocks.hpp says why).
 #include "forms/LargeBlocks.hpp"
-#include "Windows.hpp"
+#include "forms/win32/Windows.hpp"
 
 #include <atomic>
 #include <cstdlib>
