@@ -1,9 +1,6 @@
 // The backend's shared state: set up once for the process, before the first window.
 #include "Backend.hpp"
 
-#include "TextBox.hpp"
-#include "Win32Window.hpp"
-
 #include <commctrl.h>
 #include <objbase.h>
 
@@ -32,19 +29,6 @@ HFONT createMessageFont() {
     return font;
 }
 
-void registerWindowClass(HINSTANCE instance) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    // Redrawn whole on every size change: the background picture and windowless controls hang off the
-    // top left, but a window may paint more than it shows.
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = Win32Window::windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
-    windowClass.lpszClassName = Backend::windowClass;
-    if (!RegisterClassExW(&windowClass)) throw std::runtime_error("cannot register the window class");
-}
-
 template <typename Function> void bind(HMODULE module, const char* name, Function& function) {
     // Through void (*)(), which any function pointer may be cast to without a warning.
     function = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
@@ -69,8 +53,6 @@ Backend::Backend() : instance_(GetModuleHandleW(nullptr)), scale_(screenDpi()) {
     // Loads comctl32 so that the version 6 BUTTON and EDIT classes of the manifest are registered.
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     if (!InitCommonControlsEx(&controls)) throw std::runtime_error("cannot initialise the common controls");
-    registerWindowClass(instance_);
-    TextBox::registerClass(instance_);
     pictures_ = std::make_unique<Pictures>(instance_);
     defaultFont_ = createMessageFont();
 }
@@ -78,8 +60,6 @@ Backend::Backend() : instance_(GetModuleHandleW(nullptr)), scale_(screenDpi()) {
 Backend::~Backend() {
     pictures_.reset();
     if (defaultFont_) DeleteObject(defaultFont_);
-    UnregisterClassW(windowClass, instance_);
-    TextBox::unregisterClass(instance_);
 }
 
 void Backend::takeDialogKeys(HWND window) { dialogWindows_.push_back(window); }

@@ -1,5 +1,5 @@
 // What every window of the Win32 backend shares: the module, the DPI scale, the pictures, the default
-// control font, the window class, the windows that take dialog keys, oleacc.dll for screen readers, and an
+// control font, the windows that take dialog keys, oleacc.dll for screen readers, and an
 // exception met in a window procedure (it cannot travel through the system's frames, so it waits here for
 // the event loop).
 #pragma once
@@ -28,8 +28,6 @@ public:
     ~Backend();
     Backend(const Backend&) = delete;
     Backend& operator=(const Backend&) = delete;
-
-    static constexpr const wchar_t* windowClass = L"GromfPadForm";
 
     HINSTANCE instance() const { return instance_; }
     const Scale& scale() const { return scale_; }

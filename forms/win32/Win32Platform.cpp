@@ -2,6 +2,7 @@
 #include "Win32Platform.hpp"
 
 #include "Backend.hpp"
+#include "TextBox.hpp"
 #include "Win32Window.hpp"
 
 #include <string>
@@ -10,10 +11,17 @@ namespace forms::win32 {
 
 Win32Platform::Win32Platform() = default;
 
-Win32Platform::~Win32Platform() = default;
+Win32Platform::~Win32Platform() {
+    if (!backend_) return;
+    Win32Window::unregisterClass(backend_->instance());
+    TextBox::unregisterClass(backend_->instance());
+}
 
 void Win32Platform::prepare() {
-    if (!backend_) backend_ = std::make_unique<Backend>();
+    if (backend_) return;
+    backend_ = std::make_unique<Backend>();
+    Win32Window::registerClass(backend_->instance());
+    TextBox::registerClass(backend_->instance());
 }
 
 std::unique_ptr<NativeWindow> Win32Platform::createWindow(const WindowDesign& design, WindowEvents& events) {

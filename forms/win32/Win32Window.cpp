@@ -50,7 +50,7 @@ Win32Window::Win32Window(Backend& backend, const WindowDesign& design, WindowEve
         RECT outer{0, 0, scale.pixels(design.clientWidth), scale.pixels(design.clientHeight)};
         AdjustWindowRectEx(&outer, style, menu != nullptr, exStyle);
         // No owner: a window of the program stays open when another one goes.
-        CreateWindowExW(exStyle, Backend::windowClass, wide(design.caption), style, CW_USEDEFAULT,
+        CreateWindowExW(exStyle, windowClass, wide(design.caption), style, CW_USEDEFAULT,
                         CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, nullptr, menu,
                         backend.instance(), this);
         if (!hwnd_) {
@@ -285,6 +285,21 @@ void Win32Window::paint() {
 Win32Window* Win32Window::of(HWND hwnd) {
     return hwnd ? reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)) : nullptr;
 }
+
+void Win32Window::registerClass(HINSTANCE instance) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    // Redrawn whole on every size change: the background picture and windowless controls hang off the
+    // top left, but a window may paint more than it shows.
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
+    windowClass.lpszClassName = Win32Window::windowClass;
+    if (!RegisterClassExW(&windowClass)) throw std::runtime_error("cannot register the window class");
+}
+
+void Win32Window::unregisterClass(HINSTANCE instance) { UnregisterClassW(windowClass, instance); }
 
 // Exceptions stop here: they cannot unwind through the system's frames, so the event loop rethrows them.
 LRESULT CALLBACK Win32Window::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -34,9 +34,12 @@ public:
     const std::u16string& controlText(std::string_view control) const override;
     void setControlText(std::string_view control, std::u16string text) override;
 
-    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static constexpr const wchar_t* windowClass = L"GromfPadForm";
+    static void registerClass(HINSTANCE instance); // throws std::runtime_error
+    static void unregisterClass(HINSTANCE instance);
 
 private:
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK controlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR index,
                                         DWORD_PTR);
     static Win32Window* of(HWND hwnd);
