@@ -3,6 +3,8 @@
 
 #include "Utf16.hpp"
 
+#include <stdexcept>
+
 namespace forms {
 namespace {
 
@@ -43,6 +45,18 @@ const ControlDesign* findControl(const WindowDesign& design, std::string_view na
 
 const MenuDesign* findMenuItem(const WindowDesign& design, std::string_view name) {
     return findIn(design.menu, name);
+}
+
+void requireBuildable(const WindowDesign& design) {
+    for (const ControlDesign& control : design.controls) {
+        if (control.kind != ControlKind::TextBox ||
+            (control.multiLine && control.scrollBars && control.locked))
+            continue;
+        std::string what = "cannot create the text box ";
+        what.append(design.name).append(1, '.').append(control.name);
+        throw std::runtime_error(
+            what.append(": only locked multi-line boxes with both scroll bars are built"));
+    }
 }
 
 } // namespace forms

@@ -109,4 +109,8 @@ bool isSeparator(const MenuDesign& item);
 const ControlDesign* findControl(const WindowDesign& design, std::string_view name);
 const MenuDesign* findMenuItem(const WindowDesign& design, std::string_view name);
 
+// What every backend builds of a design: text boxes only locked, multi-line and with both scroll bars.
+// Throws std::runtime_error naming the first control that asks for more.
+void requireBuildable(const WindowDesign& design);
+
 } // namespace forms

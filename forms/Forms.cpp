@@ -18,8 +18,18 @@ void Control::setWidth(Twips width) { window_.setControlWidth(name_, std::max(wi
 
 void Control::setHeight(Twips height) { window_.setControlHeight(name_, std::max(height, Twips{0})); }
 
+namespace {
+
+std::unique_ptr<NativeWindow> createWindow(Platform& platform, const WindowDesign& design,
+                                           WindowEvents& events) {
+    requireBuildable(design);
+    return platform.createWindow(design, events);
+}
+
+} // namespace
+
 Form::Form(Runtime& runtime, const WindowDesign& design)
-    : runtime_(runtime), design_(design), native_(runtime.platform().createWindow(design, *this)) {}
+    : runtime_(runtime), design_(design), native_(createWindow(runtime.platform(), design, *this)) {}
 
 Form::~Form() = default;
 

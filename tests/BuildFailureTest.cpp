@@ -88,6 +88,40 @@ INSTANTIATE_TEST_SUITE_P(, ProgramFailure, testing::ValuesIn(programCases), [](c
     return name;
 });
 
+// A text box that no backend builds is refused by the core, before any platform is asked for the window.
+struct RefusedBox {
+    const char* name;
+    bool multiLine, scrollBars, locked;
+};
+
+class RefusedDesign : public testing::TestWithParam<RefusedBox> {};
+
+TEST_P(RefusedDesign, IsToldBeforeThePlatformBuildsAnything) {
+    const RefusedBox& box = GetParam();
+    const forms::WindowDesign design{.name = "frmRefused",
+                                     .controls = {{.name = "Text1",
+                                                   .kind = forms::ControlKind::TextBox,
+                                                   .multiLine = box.multiLine,
+                                                   .scrollBars = box.scrollBars,
+                                                   .locked = box.locked}}};
+    ScriptedPlatform platform;
+    forms::Runtime runtime(platform);
+    runtime.define("frmRefused",
+                   [&design](forms::Runtime& rt) { return std::make_unique<forms::Form>(rt, design); });
+    EXPECT_EQ(runtime.run("frmRefused"), 1);
+    EXPECT_EQ(platform.windowsAskedFor(), 0);
+    ASSERT_EQ(platform.reports().size(), 1u);
+    EXPECT_EQ(platform.reports()[0].what,
+              "cannot create the text box frmRefused.Text1: only locked multi-line "
+              "boxes with both scroll bars are built");
+}
+
+INSTANTIATE_TEST_SUITE_P(, RefusedDesign,
+                         testing::Values(RefusedBox{"unlocked", true, true, false},
+                                         RefusedBox{"singleLine", false, true, true},
+                                         RefusedBox{"withoutScrollBars", true, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A window whose building fails at one step, the first time only, and counts its Load events.
 enum class Step {
     Construction, // after the native window exists

@@ -111,10 +111,6 @@ void FormWindow::buildControls() {
         Control control{&design, nullptr, nullptr, design.width, design.height, design.text};
         switch (design.kind) {
         case ControlKind::TextBox: {
-            if (!design.multiLine || !design.scrollBars || !design.locked)
-                throw std::runtime_error("cannot create the text box " + design_.name + "." + design.name +
-                                         ": only locked multi-line boxes with both scroll bars are built "
-                                         "on this platform");
             auto* box = new TextBox(
                 client_, [this, name = design.name](char16_t code) { return raiseKeyPress(name, code); });
             box->setText(design.text);

@@ -212,9 +212,6 @@ val WebWindow::buildControl(Control& control) {
     const ControlDesign& design = *control.design;
     switch (design.kind) {
     case ControlKind::TextBox: {
-        if (!design.multiLine || !design.scrollBars || !design.locked)
-            throw std::runtime_error("cannot create the text box " + design_.name + "." + design.name +
-                                     ": only locked multi-line boxes with both scroll bars are built here");
         control.textBox = std::make_unique<TextBox>(
             client_, std::u16string(textBoxName),
             [this, name = design.name](char16_t code) { return raiseKeyPress(name, code); });

@@ -19,8 +19,8 @@
 
 namespace {
 
-// A text box the Qt backend does not build (it builds only locked multi-line ones with scroll bars):
-// the window exists, with its menu and client area, when its controls fail.
+// A text box that no backend builds (only locked multi-line ones with scroll bars are): the window is
+// refused before any of it exists.
 forms::WindowDesign refusedDesign(const char* name) {
     return {
         .name = name,
@@ -95,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(code, 1);
         QCOMPARE(err,
                  QString("gromfpad: cannot create the text box frmPad.Text1: only locked multi-line boxes "
-                         "with both scroll bars are built on this platform\n"));
+                         "with both scroll bars are built\n"));
         QVERIFY(!loopRan);
         QVERIFY(!platform.quitRequested());
         QCOMPARE(widgetsNamed("frmPad"), 0);
@@ -137,8 +137,8 @@ private Q_SLOTS:
         QVERIFY(!hung);
         QCOMPARE(code, 0);
         QCOMPARE(err, QString("gromfpad: cannot create the text box frmAbout.Text1: only locked multi-line "
-                              "boxes with both scroll bars are built on this platform; the program goes on "
-                              "without that window\n"));
+                              "boxes with both scroll bars are built; the program goes on without that "
+                              "window\n"));
         QCOMPARE(aboutWidgets, 0);
         QCOMPARE(textAtExit, QString("gro"));
         QVERIFY(platform.quitRequested());

@@ -152,6 +152,7 @@ bool ScriptedPlatform::runLoop(forms::LoopFailures&) {
 
 std::unique_ptr<forms::NativeWindow> ScriptedPlatform::createWindow(const forms::WindowDesign& design,
                                                                     forms::WindowEvents& events) {
+    ++windowsAskedFor_;
     return std::make_unique<ScriptedWindow>(*this, design, events);
 }
 

@@ -108,6 +108,7 @@ public:
     // The open window of that name, or null.
     ScriptedWindow* window(std::string_view name) const;
     std::size_t windowCount() const { return windows_.size(); }
+    int windowsAskedFor() const { return windowsAskedFor_; } // createWindow's calls, failed ones too
     bool quitRequested() const { return quitRequested_; }
     bool loopRan() const { return loopRan_; }
     const std::vector<Report>& reports() const { return reports_; }
@@ -128,6 +129,7 @@ private:
     std::vector<ScriptedWindow*> windows_;
     std::vector<Twips> sizesGiven_;
     std::vector<Report> reports_;
+    int windowsAskedFor_ = 0;
     bool quitRequested_ = false;
     bool loopRan_ = false;
 };
