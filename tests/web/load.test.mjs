@@ -24,7 +24,8 @@ function keySequence(total) {
 
 const codeOf = (key) => (key === 'Enter' ? 13 : key === 'Backspace' ? 8 : key.charCodeAt(0));
 
-test('5 000 keys typed without a pause give exactly the text the letter cycle makes of them', { timeout: 60_000 },
+// A WebDriver key is a round trip of its own: on a busy machine WebKitGTK's 5 000 have taken over a minute.
+test('5 000 keys typed without a pause give exactly the text the letter cycle makes of them', { timeout: 200_000 },
   fresh(async (page) => {
     const keys = keySequence(5000);
     assert.equal(keys.length, 5000, 'keys in the sequence');
