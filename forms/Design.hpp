@@ -1,15 +1,14 @@
 // Window, menu and control designs as plain data, in the units they were designed in: twips, points, RGB.
 #pragma once
 
+#include "Units.hpp"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace forms {
-
-// 1440 twips to the inch: 15 to the pixel at 96 DPI.
-using Twips = float;
 
 struct Rgb {
     unsigned char red, green, blue;

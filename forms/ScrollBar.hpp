@@ -2,14 +2,13 @@
 // draws themed scroll bars slowly, and a key that moves no thumb by a pixel should not pay for one.
 #pragma once
 
+#include "Units.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 
 namespace forms {
-
-// A length or place on the screen. One line can be millions of pixels wide.
-using Pixels = std::int64_t;
 
 // In the units the bar scrolls by, lines or pixels: `position` runs from 0 to total - page. To Win32 that
 // is nMin 0, nMax total - 1, nPage page and nPos position; to Qt a range of 0 to maximum() and a page step.
