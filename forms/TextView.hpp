@@ -50,6 +50,7 @@ struct ViewRect {
 struct Modifiers {
     bool shift = false;
     bool control = false;
+    bool alt = false; // the view's own keys ignore it; a text box leaves its keys with Alt to the window
 };
 
 enum class Key {
