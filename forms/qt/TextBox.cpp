@@ -1,4 +1,5 @@
-// The text box: the text view measured and painted with Qt's fonts, fed with Qt's keys, mouse and bars.
+// The text box: the text view measured and painted with Qt's fonts, its controller fed with Qt's keys,
+// mouse and bars.
 #include "TextBox.hpp"
 
 #include "KeyCodes.hpp"
@@ -26,9 +27,7 @@
 #include <climits>
 #include <cmath>
 #include <optional>
-#include <unordered_map>
 #include <utility>
-#include <vector>
 
 namespace forms::qt {
 namespace {
@@ -48,33 +47,50 @@ QString shownOf(std::u16string_view text, std::size_t from, std::size_t to) {
     return shown;
 }
 
-int clampToInt(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX)); }
-
-std::optional<Key> viewKey(int key) {
-    switch (key) {
-    case Qt::Key_Left:
-        return Key::Left;
-    case Qt::Key_Right:
-        return Key::Right;
-    case Qt::Key_Up:
-        return Key::Up;
-    case Qt::Key_Down:
-        return Key::Down;
-    case Qt::Key_Home:
-        return Key::Home;
-    case Qt::Key_End:
-        return Key::End;
-    case Qt::Key_PageUp:
-        return Key::PageUp;
-    case Qt::Key_PageDown:
-        return Key::PageDown;
-    default:
-        return std::nullopt;
-    }
+// Text as other programs take it: with Linux's line breaks, LF.
+QString forOthers(std::u16string_view text) {
+    const std::u16string written = withLineBreaks(text, u"\n");
+    return QString(reinterpret_cast<const QChar*>(written.data()), qsizetype(written.size()));
 }
 
+int clampToInt(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX)); }
+
+constexpr std::pair<int, BoxKey> boxKeys[] = {
+    {Qt::Key_Left, BoxKey::Left},     {Qt::Key_Right, BoxKey::Right},       {Qt::Key_Up, BoxKey::Up},
+    {Qt::Key_Down, BoxKey::Down},     {Qt::Key_Home, BoxKey::Home},         {Qt::Key_End, BoxKey::End},
+    {Qt::Key_PageUp, BoxKey::PageUp}, {Qt::Key_PageDown, BoxKey::PageDown}, {Qt::Key_Insert, BoxKey::Insert},
+    {Qt::Key_F10, BoxKey::F10},       {Qt::Key_Menu, BoxKey::Menu},
+};
+
+constexpr std::pair<int, ScrollAction> scrollActions[] = {
+    {QAbstractSlider::SliderSingleStepAdd, ScrollAction::LineForward},
+    {QAbstractSlider::SliderSingleStepSub, ScrollAction::LineBack},
+    {QAbstractSlider::SliderPageStepAdd, ScrollAction::PageForward},
+    {QAbstractSlider::SliderPageStepSub, ScrollAction::PageBack},
+    {QAbstractSlider::SliderToMinimum, ScrollAction::ToStart},
+    {QAbstractSlider::SliderToMaximum, ScrollAction::ToEnd},
+    {QAbstractSlider::SliderMove, ScrollAction::Track},
+};
+
+// Captions as Qt's own text boxes write them, and the names tests and tools find the items by.
+struct MenuCaption {
+    const char* caption;
+    const char* name;
+};
+constexpr MenuCaption menuCaptions[] = {
+    {QT_TRANSLATE_NOOP("forms::qt::TextBox", "&Undo"), "edit-undo"},
+    {QT_TRANSLATE_NOOP("forms::qt::TextBox", "&Redo"), "edit-redo"},
+    {QT_TRANSLATE_NOOP("forms::qt::TextBox", "Cu&t"), "edit-cut"},
+    {QT_TRANSLATE_NOOP("forms::qt::TextBox", "&Copy"), "edit-copy"},
+    {QT_TRANSLATE_NOOP("forms::qt::TextBox", "&Paste"), "edit-paste"},
+    {QT_TRANSLATE_NOOP("forms::qt::TextBox", "Delete"), "edit-delete"},
+    {QT_TRANSLATE_NOOP("forms::qt::TextBox", "Select All"), "select-all"},
+};
+static_assert(std::size(menuCaptions) == std::size_t(MenuItem::Separator), "a caption for every item");
+
 Modifiers modifiersOf(Qt::KeyboardModifiers modifiers) {
-    return {modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier)};
+    return {modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier),
+            modifiers.testFlag(Qt::AltModifier)};
 }
 
 ViewPoint pointOf(const QPointF& point) {
@@ -90,49 +106,28 @@ void tell(QAccessibleEvent&& event) { QAccessible::updateAccessibility(&event); 
 
 } // namespace
 
-// Whole pixels a character, no kerning: widths then add up however a line is cut, and painting glyph by
-// glyph at those places shows exactly what was measured.
-class TextBox::Measurer final : public TextMeasurer {
+// Whole pixels a character, no kerning: painting glyph by glyph at those places shows exactly what was
+// measured.
+class TextBox::Measurer final : public CharacterMeasurer {
 public:
     void setFont(const QFontMetrics& metrics) {
         metrics_.emplace(metrics);
-        bmp_.assign(0x10000, -1);
-        astral_.clear();
-    }
-
-    Pixels advance(char32_t c) {
-        if (c < 0x10000) {
-            int& known = bmp_[c];
-            if (known < 0) known = std::max(metrics_->horizontalAdvance(QChar(char16_t(c))), 0);
-            return known;
-        }
-        auto [it, added] = astral_.try_emplace(c, 0);
-        if (added) {
-            const char32_t units[] = {c};
-            it->second = std::max(metrics_->horizontalAdvance(QString::fromUcs4(units, 1)), 0);
-        }
-        return it->second;
-    }
-
-    Pixels width(std::u16string_view run, char32_t) override {
-        Pixels width = 0;
-        for (std::size_t i = 0; i < run.size();) {
-            const std::size_t units = unitsAt(run, i);
-            width += advance(units == 2 ? QChar::surrogateToUcs4(run[i], run[i + 1]) : run[i]);
-            i += units;
-        }
-        return width;
+        forgetAdvances();
     }
 
 private:
+    Pixels measureAdvance(char32_t c) override {
+        if (c < 0x10000) return metrics_->horizontalAdvance(QChar(char16_t(c)));
+        const char32_t units[] = {c};
+        return metrics_->horizontalAdvance(QString::fromUcs4(units, 1));
+    }
+
     std::optional<QFontMetrics> metrics_;
-    std::vector<int> bmp_;
-    std::unordered_map<char32_t, int> astral_;
 };
 
 TextBox::TextBox(QWidget* parent, KeyPressed keyPressed)
     : QAbstractScrollArea(parent), keyPressed_(std::move(keyPressed)),
-      measurer_(std::make_unique<Measurer>()), view_(*measurer_) {
+      measurer_(std::make_unique<Measurer>()), controller_(*this, *measurer_) {
     installTextBoxAccessibility();
     // Input methods must reach us, so that their commits become key presses instead of being inserted.
     setAttribute(Qt::WA_InputMethodEnabled, true);
@@ -149,10 +144,8 @@ TextBox::TextBox(QWidget* parent, KeyPressed keyPressed)
     for (auto [scrollBar, bar] : bars) {
         connect(scrollBar, &QAbstractSlider::actionTriggered, this,
                 [this, bar](int action) { scrollBarAction(bar, action); });
-        connect(scrollBar, &QAbstractSlider::sliderReleased, this, [this, bar] {
-            view_.scroll(bar, ScrollAction::EndTrack);
-            sync();
-        });
+        connect(scrollBar, &QAbstractSlider::sliderReleased, this,
+                [this, bar] { controller_.scroll(bar, ScrollAction::EndTrack); });
     }
 
     blink_.setTimerType(Qt::PreciseTimer);
@@ -161,56 +154,47 @@ TextBox::TextBox(QWidget* parent, KeyPressed keyPressed)
         viewport()->update(caretRect());
     });
     autoscroll_.setInterval(50);
-    connect(&autoscroll_, &QTimer::timeout, this, [this] {
-        view_.autoscrollTick();
-        if (!view_.wantsAutoscroll()) autoscroll_.stop();
-        sync();
-    });
+    connect(&autoscroll_, &QTimer::timeout, this, [this] { controller_.autoscrollTick(); });
     remeasure();
 }
 
 TextBox::~TextBox() = default;
 
 void TextBox::setText(std::u16string text) {
-    const std::u16string& old = view_.text();
-    const bool reading = QAccessible::isActive();
+    const std::u16string& old = view().text();
     const TextChange change = textChange(old, text);
-    if (change == TextChange::Grown) {
-        const qsizetype at = shownLength_;
-        const qsizetype added = shownUnits(text, old.size(), text.size());
-        const QString inserted = reading && added > 0 ? shownOf(text, old.size(), text.size()) : QString();
-        view_.assign(std::move(text), change);
-        shownLength_ += added;
-        if (!inserted.isEmpty()) tell(QAccessibleTextInsertEvent(this, int(at), inserted));
-    } else if (change == TextChange::Cut) {
-        const qsizetype removed = shownUnits(old, text.size(), old.size());
-        shownLength_ -= removed;
-        const QString gone = reading && removed > 0 ? shownOf(old, text.size(), old.size()) : QString();
-        view_.assign(std::move(text), change);
-        if (!gone.isEmpty()) tell(QAccessibleTextRemoveEvent(this, int(shownLength_), gone));
-    } else {
-        const QString gone = reading ? shownText() : QString();
-        view_.assign(std::move(text), change);
-        shownLength_ = shownUnits(view_.text(), 0, view_.text().size());
-        if (reading && !gone.isEmpty()) tell(QAccessibleTextRemoveEvent(this, 0, gone));
-        if (reading && shownLength_ > 0) tell(QAccessibleTextInsertEvent(this, 0, shownText()));
+    // The units both texts begin with, which the view keeps: the old text when it grew, the new one when it
+    // was cut, none when it was replaced.
+    const std::size_t kept = change == TextChange::Grown ? old.size()
+                             : change == TextChange::Cut ? text.size()
+                                                         : 0;
+    changedAt_ = change == TextChange::Grown ? shownLength_
+                 : change == TextChange::Cut ? shownLength_ - shownUnits(old, kept, old.size())
+                                             : 0;
+    shownLength_ = changedAt_ + shownUnits(text, kept, text.size());
+    if (QAccessible::isActive()) {
+        gone_ = shownOf(old, kept, old.size());
+        added_ = shownOf(text, kept, text.size());
     }
-    // The caret shows steadily while the text changes under it, as it does while the user types.
-    if (hasFocus()) restartBlink();
-    sync();
+    controller_.assign(std::move(text), change);
 }
 
-QString TextBox::shownText() const { return shownOf(view_.text(), 0, view_.text().size()); }
+void TextBox::textChanged() {
+    if (!gone_.isEmpty()) tell(QAccessibleTextRemoveEvent(this, int(changedAt_), std::exchange(gone_, {})));
+    if (!added_.isEmpty()) tell(QAccessibleTextInsertEvent(this, int(changedAt_), std::exchange(added_, {})));
+}
+
+QString TextBox::shownText() const { return shownOf(view().text(), 0, view().text().size()); }
 
 qsizetype TextBox::shownOffset(std::size_t position) const {
-    const std::u16string& text = view_.text();
+    const std::u16string& text = view().text();
     // A caret at the end, where it nearly always is, costs nothing to place.
     if (position >= text.size()) return shownLength_;
     return shownUnits(text, 0, position);
 }
 
 std::size_t TextBox::positionOfShown(qsizetype offset) const {
-    const std::u16string& text = view_.text();
+    const std::u16string& text = view().text();
     if (offset >= shownLength_) return text.size();
     std::size_t i = 0;
     for (qsizetype shown = 0; i < text.size(); ++i) {
@@ -221,61 +205,41 @@ std::size_t TextBox::positionOfShown(qsizetype offset) const {
     return i;
 }
 
-QRect TextBox::caretRect() const { return qrectOf(view_.caretRect()); }
+QRect TextBox::caretRect() const { return qrectOf(view().caretRect()); }
 
 QRect TextBox::characterRect(std::size_t position) const {
-    const std::size_t line = view_.lineOf(position);
-    const Pixels top = (Pixels(line) - Pixels(view_.firstVisibleLine())) * fontMetrics().lineSpacing();
-    const Pixels left = view_.xOf(position) - view_.scrollX();
-    const std::size_t end = std::min(position + unitsAt(view_.text(), position), view_.lineEnd(line));
-    const Pixels right = std::max(view_.xOf(end) - view_.scrollX(), left + 1);
+    const std::size_t line = view().lineOf(position);
+    const Pixels top = (Pixels(line) - Pixels(view().firstVisibleLine())) * fontMetrics().lineSpacing();
+    const Pixels left = view().xOf(position) - view().scrollX();
+    const std::size_t end = std::min(position + unitsAt(view().text(), position), view().lineEnd(line));
+    const Pixels right = std::max(view().xOf(end) - view().scrollX(), left + 1);
     return QRect(QPoint(int(left), int(top)),
                  QPoint(int(right) - 1, int(top) + fontMetrics().lineSpacing() - 1));
 }
 
-void TextBox::select(std::size_t anchor, std::size_t active) {
-    view_.select(anchor, active);
-    sync();
-}
+void TextBox::select(std::size_t anchor, std::size_t active) { controller_.select(anchor, active); }
 
-void TextBox::copy() {
-    if (view_.hasSelection()) QGuiApplication::clipboard()->setText(selectedForOthers());
-}
+void TextBox::copy() { controller_.copy(); }
 
-// The selection as other programs take it: with Linux's line breaks, LF.
-QString TextBox::selectedForOthers() const {
-    const std::u16string written = withLineBreaks(view_.selectedText(), u"\n");
-    return QString(reinterpret_cast<const QChar*>(written.data()), qsizetype(written.size()));
-}
-
-void TextBox::selectAll() {
-    view_.selectAll();
-    sync();
-}
+void TextBox::selectAll() { controller_.selectAll(); }
 
 std::unique_ptr<QMenu> TextBox::createContextMenu() {
     auto menu = std::make_unique<QMenu>(this);
-    const auto add = [&menu](const QString& caption, const char* name, bool enabled) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        action->setEnabled(enabled);
-        return action;
-    };
-    // A locked box shows what editing would be, and offers none of it.
-    add(tr("&Undo"), "edit-undo", false);
-    add(tr("&Redo"), "edit-redo", false);
-    menu->addSeparator();
-    add(tr("Cu&t"), "edit-cut", false);
-    connect(add(tr("&Copy"), "edit-copy", view_.hasSelection()), &QAction::triggered, this, &TextBox::copy);
-    add(tr("&Paste"), "edit-paste", false);
-    add(tr("Delete"), "edit-delete", false);
-    menu->addSeparator();
-    connect(add(tr("Select All"), "select-all", !view_.text().empty()), &QAction::triggered, this,
-            &TextBox::selectAll);
+    for (const MenuEntry entry : controller_.contextMenu()) {
+        if (entry.item == MenuItem::Separator) {
+            menu->addSeparator();
+            continue;
+        }
+        const MenuCaption& caption = menuCaptions[std::size_t(entry.item)];
+        QAction* action = menu->addAction(tr(caption.caption));
+        action->setObjectName(QLatin1String(caption.name));
+        action->setEnabled(entry.enabled);
+        connect(action, &QAction::triggered, this, [this, item = entry.item] { controller_.choose(item); });
+    }
     return menu;
 }
 
-void TextBox::showContextMenu(const QPoint& globalPos) {
+void TextBox::popUpContextMenu(const QPoint& globalPos) {
     std::unique_ptr<QMenu> menu = createContextMenu();
     QPointer<TextBox> alive(this);
     menu->exec(globalPos);
@@ -314,8 +278,9 @@ bool TextBox::event(QEvent* event) {
     case QEvent::ShortcutOverride: {
         // The box's own keys come to it before any shortcut of the window's.
         auto* key = static_cast<QKeyEvent*>(event);
+        const std::optional<BoxKey> boxKey = fromNative(boxKeys, key->key());
         if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll) ||
-            (viewKey(key->key()) && !key->modifiers().testFlag(Qt::AltModifier)))
+            (boxKey && controller_.takes(*boxKey, modifiersOf(key->modifiers()))))
             key->accept();
         return QAbstractScrollArea::event(event);
     }
@@ -349,9 +314,9 @@ void TextBox::paintEvent(QPaintEvent* event) {
     const int ascent = metrics.ascent();
     const int lineHeight = metrics.lineSpacing();
     const QRect area = event->rect();
-    const std::u16string& text = view_.text();
+    const std::u16string& text = view().text();
     for (const PaintLine& line :
-         view_.paintLines({area.left(), area.top(), area.right() + 1, area.bottom() + 1})) {
+         view().paintLines({area.left(), area.top(), area.right() + 1, area.bottom() + 1})) {
         if (line.selectedStart < line.selectedEnd)
             painter.fillRect(QRect(QPoint(int(line.selectedLeft), int(line.top)),
                                    QPoint(int(line.selectedRight) - 1, int(line.top) + lineHeight - 1)),
@@ -381,8 +346,7 @@ void TextBox::paintEvent(QPaintEvent* event) {
 
 void TextBox::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    view_.setViewport(viewport()->width(), viewport()->height());
-    sync();
+    controller_.setViewport(viewport()->width(), viewport()->height());
 }
 
 void TextBox::changeEvent(QEvent* event) {
@@ -393,63 +357,45 @@ void TextBox::changeEvent(QEvent* event) {
 }
 
 void TextBox::keyPressEvent(QKeyEvent* event) {
-    const Modifiers modifiers = modifiersOf(event->modifiers());
-    if (event->modifiers().testFlag(Qt::AltModifier)) return event->ignore();
-    if (const std::optional<Key> key = viewKey(event->key())) {
-        view_.key(*key, modifiers);
-        restartBlink();
-        sync();
-    } else if (event->matches(QKeySequence::SelectAll)) {
-        selectAll();
-    } else if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier) {
-        copy();
-    } else if (event->key() == Qt::Key_Menu ||
-               (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
-        showContextMenu(viewport()->mapToGlobal(caretRect().bottomLeft()));
-    }
+    if (event->modifiers().testFlag(Qt::AltModifier)) return event->ignore(); // the menu bar's
     event->accept();
+    if (const std::optional<BoxKey> key = fromNative(boxKeys, event->key()))
+        controller_.key(*key, modifiersOf(event->modifiers()));
+    else if (event->matches(QKeySequence::SelectAll))
+        controller_.selectAll();
 }
 
 void TextBox::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return event->ignore();
-    view_.mouseDown(pointOf(event->position()), modifiersOf(event->modifiers()));
-    restartBlink();
-    sync();
+    controller_.mouseDown(pointOf(event->position()), modifiersOf(event->modifiers()), false);
 }
 
 void TextBox::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return event->ignore();
-    view_.mouseDown(pointOf(event->position()), modifiersOf(event->modifiers()), true);
-    restartBlink();
-    sync();
+    controller_.mouseDown(pointOf(event->position()), modifiersOf(event->modifiers()), true);
 }
 
 void TextBox::mouseMoveEvent(QMouseEvent* event) {
-    if (!event->buttons().testFlag(Qt::LeftButton)) return;
-    view_.mouseMove(pointOf(event->position()));
-    if (view_.wantsAutoscroll() && !autoscroll_.isActive()) autoscroll_.start();
-    sync();
+    if (event->buttons().testFlag(Qt::LeftButton)) controller_.mouseMove(pointOf(event->position()));
 }
 
 void TextBox::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return event->ignore();
-    view_.mouseUp();
-    autoscroll_.stop();
-    sync();
+    controller_.mouseUp();
 }
 
 void TextBox::wheelEvent(QWheelEvent* event) {
     const QPoint delta = event->angleDelta();
     // Qt counts a sideways notch to the left as positive; the view counts to the right.
-    view_.wheel(delta.y(), -delta.x(), modifiersOf(event->modifiers()));
-    sync();
+    controller_.wheel(delta.y(), -delta.x(), modifiersOf(event->modifiers()));
     event->accept();
 }
 
 void TextBox::contextMenuEvent(QContextMenuEvent* event) {
-    showContextMenu(event->reason() == QContextMenuEvent::Mouse
-                        ? event->globalPos()
-                        : viewport()->mapToGlobal(caretRect().bottomLeft()));
+    if (event->reason() == QContextMenuEvent::Mouse)
+        popUpContextMenu(event->globalPos());
+    else
+        controller_.openContextMenu();
 }
 
 void TextBox::focusInEvent(QFocusEvent* event) {
@@ -482,78 +428,60 @@ void TextBox::remeasure() {
     textMetrics.averageCharWidth = std::max(metrics.averageCharWidth(), 1);
     textMetrics.caretWidth = 1;
     textMetrics.wheelLines = QApplication::wheelScrollLines();
-    view_.setMetrics(textMetrics);
-    view_.remeasure();
-    sync();
+    controller_.remeasure(textMetrics);
 }
 
-void TextBox::sync() {
-    const ViewRect dirty = view_.takeDirty();
-    if (!dirty.empty()) viewport()->update(qrectOf(dirty));
-    syncBar(verticalScrollBar(), view_.verticalBar());
-    syncBar(horizontalScrollBar(), view_.horizontalBar());
-    if (view_.anchor() == shownAnchor_ && view_.active() == shownActive_) return;
-    const bool moved = view_.active() != shownActive_;
-    shownAnchor_ = view_.anchor();
-    shownActive_ = view_.active();
-    // As Qt's own text boxes do on X11: what is selected can be pasted with the middle button elsewhere.
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (view_.hasSelection() && clipboard->supportsSelection()) {
-        clipboard->setText(selectedForOthers(), QClipboard::Selection);
-    }
-    if (!QAccessible::isActive()) return;
-    if (moved) tell(QAccessibleTextCursorEvent(this, int(shownOffset(view_.active()))));
-    tell(QAccessibleTextSelectionEvent(this, int(shownOffset(view_.selectionStart())),
-                                       int(shownOffset(view_.selectionEnd()))));
-}
+void TextBox::invalidate(const ViewRect& area) { viewport()->update(qrectOf(area)); }
 
-void TextBox::syncBar(QScrollBar* bar, const ScrollBarState& state) {
+void TextBox::updateBar(Bar which, const ScrollBarState& state) {
+    QScrollBar* bar = which == Bar::Vertical ? verticalScrollBar() : horizontalScrollBar();
     syncingBars_ = true;
     bar->setRange(0, clampToInt(state.maximum()));
     bar->setPageStep(clampToInt(state.page));
     bar->setSingleStep(1);
+    // A bar's own action is about to take the position it worked out itself; the view's is the one to take.
     if (!bar->isSliderDown()) bar->setValue(clampToInt(state.position));
     syncingBars_ = false;
 }
 
+// The caret shows steadily wherever it goes, as it does while the user types.
+void TextBox::caretMoved(const ViewRect&) { restartBlink(); }
+
+void TextBox::selectionChanged(bool activeMoved) {
+    const TextView& shown = view();
+    // As Qt's own text boxes do on X11: what is selected can be pasted with the middle button elsewhere.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (shown.hasSelection() && clipboard->supportsSelection())
+        clipboard->setText(forOthers(shown.selectedText()), QClipboard::Selection);
+    if (!QAccessible::isActive()) return;
+    if (activeMoved) tell(QAccessibleTextCursorEvent(this, int(shownOffset(shown.active()))));
+    tell(QAccessibleTextSelectionEvent(this, int(shownOffset(shown.selectionStart())),
+                                       int(shownOffset(shown.selectionEnd()))));
+}
+
+void TextBox::setAutoscroll(bool on) {
+    if (on)
+        autoscroll_.start();
+    else
+        autoscroll_.stop();
+}
+
+void TextBox::showContextMenu(ViewPoint at) {
+    popUpContextMenu(viewport()->mapToGlobal(QPoint(clampToInt(at.x), clampToInt(at.y))));
+}
+
+void TextBox::toClipboard(std::u16string_view selected) {
+    QGuiApplication::clipboard()->setText(forOthers(selected));
+}
+
 void TextBox::scrollBarAction(Bar bar, int action) {
-    QScrollBar* scrollBar = bar == Bar::Vertical ? verticalScrollBar() : horizontalScrollBar();
-    ScrollAction scroll;
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd:
-        scroll = ScrollAction::LineForward;
-        break;
-    case QAbstractSlider::SliderSingleStepSub:
-        scroll = ScrollAction::LineBack;
-        break;
-    case QAbstractSlider::SliderPageStepAdd:
-        scroll = ScrollAction::PageForward;
-        break;
-    case QAbstractSlider::SliderPageStepSub:
-        scroll = ScrollAction::PageBack;
-        break;
-    case QAbstractSlider::SliderToMinimum:
-        scroll = ScrollAction::ToStart;
-        break;
-    case QAbstractSlider::SliderToMaximum:
-        scroll = ScrollAction::ToEnd;
-        break;
-    case QAbstractSlider::SliderMove:
-        scroll = ScrollAction::Track;
-        break;
-    default:
-        return;
-    }
-    if (syncingBars_) return;
-    view_.scroll(bar, scroll, scrollBar->sliderPosition());
+    const std::optional<ScrollAction> scroll = fromNative(scrollActions, action);
+    if (!scroll || syncingBars_) return;
+    const QScrollBar* scrollBar = bar == Bar::Vertical ? verticalScrollBar() : horizontalScrollBar();
+    controller_.scroll(bar, *scroll, scrollBar->sliderPosition());
     // A move with no thumb held (the wheel over a bar) is a whole drag at once: the range may move again.
-    if (scroll == ScrollAction::Track && !scrollBar->isSliderDown())
-        view_.scroll(bar, ScrollAction::EndTrack);
-    const ScrollBarState state = bar == Bar::Vertical ? view_.verticalBar() : view_.horizontalBar();
-    // The slider is about to take the position it computed itself; the view's is the one to take.
-    if (!scrollBar->isSliderDown()) scrollBar->setSliderPosition(clampToInt(state.position));
-    const ViewRect dirty = view_.takeDirty();
-    if (!dirty.empty()) viewport()->update(qrectOf(dirty));
+    if (*scroll == ScrollAction::Track && !scrollBar->isSliderDown())
+        controller_.scroll(bar, ScrollAction::EndTrack);
 }
 
 void TextBox::restartBlink() {

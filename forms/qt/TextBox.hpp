@@ -2,7 +2,7 @@
 // shows it, and it reports every character a key or an input method produces instead of inserting it.
 #pragma once
 
-#include "forms/TextView.hpp"
+#include "forms/TextBoxController.hpp"
 
 #include <QAbstractScrollArea>
 #include <QTimer>
@@ -15,7 +15,7 @@ class QMenu;
 
 namespace forms::qt {
 
-class TextBox final : public QAbstractScrollArea {
+class TextBox final : public QAbstractScrollArea, private TextBoxHost {
     Q_OBJECT
 
 public:
@@ -25,11 +25,11 @@ public:
     TextBox(QWidget* parent, KeyPressed keyPressed);
     ~TextBox() override;
 
-    const std::u16string& text() const { return view_.text(); }
+    const std::u16string& text() const { return controller_.view().text(); }
     // Leaves the caret at the end, with nothing selected, in view.
     void setText(std::u16string text);
 
-    const TextView& view() const { return view_; }
+    const TextView& view() const { return controller_.view(); }
     // The text as a screen reader reads it: each line break (CR LF, lone CR, lone LF) one LF.
     QString shownText() const;
     qsizetype shownLength() const { return shownLength_; }
@@ -40,7 +40,6 @@ public:
     QRect characterRect(std::size_t position) const;
     void select(std::size_t anchor, std::size_t active);
 
-    QString selectedForOthers() const;
     void copy();
     void selectAll();
     // The menu the right button and the Menu key open: copying and selecting; editing is shown disabled.
@@ -71,19 +70,27 @@ private:
 
     void raise(const std::u16string& codes);
     void remeasure();
-    // After every call into the view: repaints what changed, moves the bars, tells screen readers and the
-    // primary selection.
-    void sync();
-    void syncBar(QScrollBar* bar, const ScrollBarState& state);
     void scrollBarAction(Bar bar, int action);
     void restartBlink();
-    void showContextMenu(const QPoint& globalPos);
+    void popUpContextMenu(const QPoint& globalPos);
+
+    // What the controller asks after each change of the view.
+    void textChanged() override;
+    void invalidate(const ViewRect& area) override;
+    void updateBar(Bar bar, const ScrollBarState& state) override;
+    void caretMoved(const ViewRect& caret) override;
+    void selectionChanged(bool activeMoved) override;
+    void setAutoscroll(bool on) override;
+    void showContextMenu(ViewPoint at) override;
+    void toClipboard(std::u16string_view selected) override;
 
     KeyPressed keyPressed_;
     std::unique_ptr<Measurer> measurer_;
-    TextView view_;
+    TextBoxController controller_;
     qsizetype shownLength_ = 0;
-    std::size_t shownAnchor_ = 0, shownActive_ = 0; // the selection last synced
+    // What a screen reader is told of an assignment, worked out while the old text is still there.
+    qsizetype changedAt_ = 0;
+    QString gone_, added_;
     bool syncingBars_ = false;
     bool caretOn_ = true;
     QTimer blink_;
