@@ -1,10 +1,10 @@
-// The window class of the program's text boxes: a native window that measures, paints and feeds the
-// platform-free forms::TextView, and answers the EDIT messages that tools read text boxes with.
+// The window class of the program's text boxes: a native window that measures and paints the platform-free
+// text view, feeds its controller, and answers the EDIT messages that tools read text boxes with.
 #pragma once
 
 #include "Windows.hpp"
 
-#include "forms/TextView.hpp"
+#include "forms/TextBoxController.hpp"
 
 #include <cstdint>
 
@@ -18,9 +18,8 @@ namespace forms::win32 {
 
 class Backend;
 
-// Whole-pixel advances of single characters plus the font's kerning pairs: widths that add up exactly,
-// and the same advances draw the text with ExtTextOut.
-class GdiMeasurer final : public TextMeasurer {
+// Whole-pixel advances of single characters plus the font's kerning pairs, which ExtTextOut draws with too.
+class GdiMeasurer final : public CharacterMeasurer {
 public:
     GdiMeasurer();
     ~GdiMeasurer();
@@ -28,18 +27,17 @@ public:
     GdiMeasurer& operator=(const GdiMeasurer&) = delete;
 
     void setFont(HFONT font);
-    Pixels width(std::u16string_view run, char32_t before) override;
-    Pixels advance(char32_t c);
-    Pixels kerning(char32_t before, char32_t c) const;
+    Pixels kerning(char32_t before, char32_t c) const override;
 
 private:
+    Pixels measureAdvance(char32_t c) override;
+
     HDC dc_;
     HGDIOBJ original_ = nullptr;
-    std::vector<int> advances_;                          // of the BMP, -1 where not asked for yet
     std::vector<std::pair<std::uint32_t, int>> kerning_; // by first << 16 | second, in order
 };
 
-class TextBox {
+class TextBox final : private TextBoxHost {
 public:
     static constexpr const wchar_t* windowClass = L"GromfPadTextView";
     static void registerClass(HINSTANCE instance); // throws std::runtime_error
@@ -63,26 +61,33 @@ public:
     }
 
     // The program's whole-text assignment, and the text it keeps.
-    void assign(std::u16string text);
-    const std::u16string& text() const { return view_.text(); }
+    void assign(std::u16string text) { controller_.assign(std::move(text)); }
+    const std::u16string& text() const { return controller_.view().text(); }
 
 private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT route(UINT message, WPARAM wParam, LPARAM lParam);
+    // The EDIT messages, answered as an EDIT control answers them (EditMessages.cpp); none for the others.
+    std::optional<LRESULT> editMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     void setFont(HFONT font);
     void readSettings();
-    void update(); // after every call into the view: repaint, scroll bars, caret, timer, events
-    void updateBar(Bar bar);
     void paint();
-    void placeCaret();
-    bool keyDown(WPARAM key);
     void drawRun(HDC dc, const PaintLine& line, int colour);
-    void copy();
-    void contextMenu(LPARAM at);
+    void createCaret();
+    void forgetBars(); // their tracks changed: each is set, and drawn, anew
+    void popUpContextMenu(POINT screen);
     Modifiers modifiers() const;
-    std::size_t position(WPARAM given) const; // an EDIT's character index, -1 meaning the caret
-    LRESULT edgeOf(std::size_t position) const;
+
+    // What the controller asks after each change of the view.
+    void textChanged() override;
+    void invalidate(const ViewRect& area) override;
+    void updateBar(Bar bar, const ScrollBarState& state) override;
+    void caretMoved(const ViewRect& caret) override;
+    void selectionChanged(bool) override {}
+    void setAutoscroll(bool on) override;
+    void showContextMenu(ViewPoint at) override;
+    void toClipboard(std::u16string_view selected) override;
 
     HWND hwnd_;
     Backend& backend_;
@@ -91,13 +96,10 @@ private:
     HFONT font_ = nullptr;
     GdiMeasurer measurer_;
     TextMetrics metrics_;
-    TextView view_;
-    ScrollBarState shownBars_[2];
-    bool barsSet_ = false;
+    TextBoxController controller_;
+    std::optional<ScrollBarState> shownBars_[2]; // as last drawn, vertical then horizontal
     bool focused_ = false;
-    bool timer_ = false;
     bool menuKeyHeld_ = false; // Shift+F10 brought the menu, and F10 has not been let go yet
-    ViewRect caretShown_{-1, -1, -1, -1};
 };
 
 } // namespace forms::win32
