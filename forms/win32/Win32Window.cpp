@@ -402,7 +402,7 @@ std::optional<LRESULT> Win32Window::textBoxFilter(HWND box, UINT message, WPARAM
 }
 
 // A text box raises KeyPress for every character before its view sees it. A locked one then keeps the
-// character, and every other way the user could change the text, from the view.
+// character from the view. (The view itself takes no cut, paste, deletion or undo.)
 std::optional<LRESULT> Win32Window::routeTextBox(HWND box, const ControlState& control, UINT message,
                                                  WPARAM wParam, LPARAM lParam) {
     const bool locked = control.design->locked;
@@ -412,18 +412,10 @@ std::optional<LRESULT> Win32Window::routeTextBox(HWND box, const ControlState& c
         if (locked || !IsWindow(box)) return 0;
         break;
     case WM_KEYDOWN:
-        if (locked && wParam == VK_DELETE) return 0; // Delete, and Shift+Delete (cut)
         // Ctrl+C's character goes to the program (which moves the caret to the end, dropping the
         // selection): the selection is copied first, on the key going down, as Ctrl+Insert does.
         if (locked && wParam == 'C' && keyDown(VK_CONTROL) && !keyDown(VK_MENU))
             SendMessageW(box, WM_COPY, 0, 0);
-        break;
-    case WM_CUT:
-    case WM_PASTE:
-    case WM_CLEAR:
-    case WM_UNDO:
-    case EM_UNDO:
-        if (locked) return 0;
         break;
     case WM_IME_STARTCOMPOSITION:
     case WM_IME_COMPOSITION:
