@@ -38,9 +38,14 @@ Caption readCaption(std::u16string_view caption) {
 bool isSeparator(const MenuDesign& item) { return item.caption == u"-"; }
 
 const ControlDesign* findControl(const WindowDesign& design, std::string_view name) {
-    for (const ControlDesign& control : design.controls)
-        if (control.name == name) return &control;
-    return nullptr;
+    const std::size_t index = controlIndex(design, name);
+    return index == noControl ? nullptr : &design.controls[index];
+}
+
+std::size_t controlIndex(const WindowDesign& design, std::string_view name) {
+    for (std::size_t index = 0; index < design.controls.size(); ++index)
+        if (design.controls[index].name == name) return index;
+    return noControl;
 }
 
 const MenuDesign* findMenuItem(const WindowDesign& design, std::string_view name) {

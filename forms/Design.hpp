@@ -111,5 +111,9 @@ const MenuDesign* findMenuItem(const WindowDesign& design, std::string_view name
 // What every backend builds of a design: text boxes only locked, multi-line and with both scroll bars.
 // Throws std::runtime_error naming the first control that asks for more.
 void requireBuildable(const WindowDesign& design);
+// Where a control stands in its design's controls, the place a native window knows it by; noControl where
+// the design has no control of that name.
+inline constexpr std::size_t noControl = static_cast<std::size_t>(-1);
+std::size_t controlIndex(const WindowDesign& design, std::string_view name);
 
 } // namespace forms

@@ -14,9 +14,40 @@ namespace {
 
 } // namespace
 
-void Control::setWidth(Twips width) { window_.setControlWidth(name_, std::max(width, Twips{0})); }
+Twips Control::width() const { return form_.controls_[index_].width; }
 
-void Control::setHeight(Twips height) { window_.setControlHeight(name_, std::max(height, Twips{0})); }
+Twips Control::height() const { return form_.controls_[index_].height; }
+
+void Control::setWidth(Twips width) {
+    Form::ControlState& state = form_.controls_[index_];
+    const ControlSize taken = form_.native_->setControlSize(index_, std::max(width, Twips{0}), state.height);
+    state.width = taken.width;
+    state.height = taken.height;
+}
+
+void Control::setHeight(Twips height) {
+    Form::ControlState& state = form_.controls_[index_];
+    const ControlSize taken = form_.native_->setControlSize(index_, state.width, std::max(height, Twips{0}));
+    state.width = taken.width;
+    state.height = taken.height;
+}
+
+const std::u16string& Control::text() const {
+    const Form::ControlState& state = form_.controls_[index_];
+    return state.boxText ? *state.boxText : state.caption;
+}
+
+// A text box keeps its text itself, as it shows it from there: a second copy of a long text would cost
+// memory, and time on every key.
+void Control::setText(std::u16string text) {
+    Form::ControlState& state = form_.controls_[index_];
+    if (state.boxText) {
+        state.boxText = &form_.native_->setTextBoxText(index_, std::move(text));
+        return;
+    }
+    state.caption = std::move(text);
+    form_.native_->setControlCaption(index_, state.caption);
+}
 
 namespace {
 
@@ -29,18 +60,33 @@ std::unique_ptr<NativeWindow> createWindow(Platform& platform, const WindowDesig
 } // namespace
 
 Form::Form(Runtime& runtime, const WindowDesign& design)
-    : runtime_(runtime), design_(design), native_(createWindow(runtime.platform(), design, *this)) {}
+    : runtime_(runtime), design_(design), controls_(statesOf(design)),
+      native_(createWindow(runtime.platform(), design, *this)), keyPress_(design.controls.size()) {}
 
 Form::~Form() = default;
 
-Control Form::control(std::string_view name) const {
-    if (!findControl(design_, name)) unknownName("control", design_.name + "." + std::string(name));
-    return Control(*native_, name);
+// As the window is built: at the designed size, with the designed text.
+std::vector<Form::ControlState> Form::statesOf(const WindowDesign& design) {
+    std::vector<ControlState> states;
+    states.reserve(design.controls.size());
+    for (const ControlDesign& control : design.controls) {
+        const bool textBox = control.kind == ControlKind::TextBox;
+        states.push_back({control.width, control.height, textBox ? std::u16string() : control.text,
+                          textBox ? &control.text : nullptr});
+    }
+    return states;
+}
+
+Control Form::control(std::string_view name) {
+    const std::size_t index = controlIndex(design_, name);
+    if (index == noControl) unknownName("control", design_.name + "." + std::string(name));
+    return Control(*this, index);
 }
 
 void Form::onKeyPress(std::string_view control, std::function<void(char16_t)> handler) {
-    if (!findControl(design_, control)) unknownName("control", control);
-    keyPress_.insert_or_assign(std::string(control), std::move(handler));
+    const std::size_t index = controlIndex(design_, control);
+    if (index == noControl) unknownName("control", control);
+    keyPress_[index] = std::move(handler);
 }
 
 void Form::onClick(std::string_view item, std::function<void()> handler) {
@@ -70,9 +116,9 @@ void Form::resized() {
     if (shown_) raiseResize();
 }
 
-void Form::keyPress(std::string_view control, char16_t code) {
-    if (auto handler = keyPress_.find(control); handler != keyPress_.end())
-        runtime_.dispatch([&] { handler->second(code); });
+void Form::keyPress(std::size_t control, char16_t code) {
+    if (control < keyPress_.size() && keyPress_[control])
+        runtime_.dispatch([&] { keyPress_[control](code); });
 }
 
 void Form::click(std::string_view item) {

@@ -15,23 +15,25 @@
 namespace forms {
 
 class Runtime;
+class Form;
 
-// A control of a loaded window, reached by name.
+// A control of a loaded window, found by name once: its properties are then read and assigned in place.
 class Control {
 public:
-    Control(NativeWindow& window, std::string_view name) : window_(window), name_(name) {}
-
-    Twips width() const { return window_.controlWidth(name_); }
-    Twips height() const { return window_.controlHeight(name_); }
+    Twips width() const;
+    Twips height() const;
     void setWidth(Twips width);   // a negative width becomes 0
     void setHeight(Twips height); // a negative height becomes 0
-    // Valid until the next setText.
-    const std::u16string& text() const { return window_.controlText(name_); }
-    void setText(std::u16string text) { window_.setControlText(name_, std::move(text)); }
+    // Exactly what was last assigned, a lone CR included; valid until the next setText.
+    const std::u16string& text() const;
+    void setText(std::u16string text);
 
 private:
-    NativeWindow& window_;
-    std::string name_;
+    friend class Form;
+    Control(Form& form, std::size_t index) : form_(form), index_(index) {}
+
+    Form& form_;
+    std::size_t index_; // in the design's controls
 };
 
 // One loaded window: its design, its native window and the handlers bound to its events.
@@ -49,7 +51,7 @@ public:
     // The whole window with its frame, title bar and menu bar.
     Twips width() const { return native_->outerWidth(); }
     Twips height() const { return native_->outerHeight(); }
-    Control control(std::string_view name) const;
+    Control control(std::string_view name);
 
 protected:
     void onLoad(std::function<void()> handler) { load_ = std::move(handler); }
@@ -59,21 +61,32 @@ protected:
 
 private:
     friend class Runtime;
+    friend class Control;
+
+    // What the core keeps of each control, in the design's order.
+    struct ControlState {
+        Twips width, height;           // as the control took them
+        std::u16string caption;        // the text of any control but a text box
+        const std::u16string* boxText; // a text box's text, which the box keeps; null for other controls
+    };
+    static std::vector<ControlState> statesOf(const WindowDesign& design);
+
     void raiseLoad();
     void raiseResize();
     void show();
 
     void resized() override;
-    void keyPress(std::string_view control, char16_t code) override;
+    void keyPress(std::size_t control, char16_t code) override;
     void click(std::string_view item) override;
     void closeRequested() override;
 
     Runtime& runtime_;
     const WindowDesign& design_;
+    std::vector<ControlState> controls_; // outlives the native window, which may show the captions from here
     std::unique_ptr<NativeWindow> native_;
     bool shown_ = false;
     std::function<void()> load_, resize_;
-    std::map<std::string, std::function<void(char16_t)>, std::less<>> keyPress_;
+    std::vector<std::function<void(char16_t)>> keyPress_; // by control
     std::map<std::string, std::function<void()>, std::less<>> click_;
 };
 

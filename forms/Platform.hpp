@@ -4,19 +4,24 @@
 #include "Design.hpp"
 
 #include <exception>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace forms {
 
+struct ControlSize {
+    Twips width, height;
+};
+
 // What a native window reports to the forms core. After any of these calls the native window may already
 // have been destroyed (a handler may unload its window): the backend touches nothing of it afterwards.
 class WindowEvents {
 public:
-    virtual void resized() = 0;                                         // every change of the outer size
-    virtual void keyPress(std::string_view control, char16_t code) = 0; // before the control sees the key
-    virtual void click(std::string_view item) = 0;                      // a menu item or a push button
+    virtual void resized() = 0;                                    // every change of the outer size
+    virtual void keyPress(std::size_t control, char16_t code) = 0; // before the control sees the key
+    virtual void click(std::string_view item) = 0;                 // a menu item or a push button
     virtual void closeRequested() = 0; // the title bar's close, the control menu's Close
 
 protected:
@@ -24,7 +29,9 @@ protected:
 };
 
 // One native window with its controls, built hidden from its design. Destroying it closes the window.
-// Sizes are twips at the screen's real DPI; controls are named as in the design.
+// Sizes are twips at the screen's real DPI. A control is known by its place in the design's controls, and
+// is built with its designed size and text; the core keeps what it assigns after that, and tells the
+// window only of each change.
 class NativeWindow {
 public:
     virtual ~NativeWindow() = default;
@@ -36,15 +43,19 @@ public:
     virtual Twips outerWidth() const = 0;
     virtual Twips outerHeight() const = 0;
 
-    virtual Twips controlWidth(std::string_view control) const = 0;
-    virtual Twips controlHeight(std::string_view control) const = 0;
-    virtual void setControlWidth(std::string_view control, Twips width) = 0;   // never negative
-    virtual void setControlHeight(std::string_view control, Twips height) = 0; // never negative
+    // Places the control at its designed left and top with this size, never negative; returns the size it
+    // took, which the screen's pixels may have rounded.
+    virtual ControlSize setControlSize(std::size_t control, Twips width, Twips height) = 0;
 
-    // Exactly what was last assigned, a lone CR included, valid until the next assignment. Assigning
-    // leaves the caret at the end, in view; the text is handed over, as it can be long.
-    virtual const std::u16string& controlText(std::string_view control) const = 0;
-    virtual void setControlText(std::string_view control, std::u16string text) = 0;
+    // The text of any control but a text box: a label's or button's caption. The core keeps it where it
+    // is, for as long as the window lives, changed only by another call of this, so that the window may
+    // show it from there.
+    virtual void setControlCaption(std::size_t control, const std::u16string& caption) = 0;
+
+    // A text box's text, handed over as it can be long. The box keeps it, as it shows it from its own copy,
+    // and returns it: exactly what was assigned, a lone CR included, valid until the next assignment.
+    // Assigning leaves the caret at the end, in view.
+    virtual const std::u16string& setTextBoxText(std::size_t textBox, std::u16string text) = 0;
 };
 
 // Where the event loop of a platform that cannot block hands the errors it meets.

@@ -107,12 +107,14 @@ void FormWindow::buildMenu(QWidget* parent, const std::vector<MenuDesign>& items
 
 void FormWindow::buildControls() {
     std::vector<std::pair<int, QWidget*>> tabOrder;
+    controls_.reserve(design_.controls.size());
     for (const ControlDesign& design : design_.controls) {
-        Control control{&design, nullptr, nullptr, design.width, design.height, design.text};
+        Control control{&design, nullptr, nullptr, rectOf(design, design.width, design.height)};
         switch (design.kind) {
         case ControlKind::TextBox: {
-            auto* box = new TextBox(
-                client_, [this, name = design.name](char16_t code) { return raiseKeyPress(name, code); });
+            auto* box = new TextBox(client_, [this, index = controls_.size()](char16_t code) {
+                return raiseKeyPress(index, code);
+            });
             box->setText(design.text);
             // The design gives the box no caption; what it holds is the window's text, and so it is read.
             box->setAccessibleName(qstr(std::u16string(textBoxName)));
@@ -131,25 +133,25 @@ void FormWindow::buildControls() {
         // Painted by the client area, and made in the design's order, frontmost first, as it expects.
         case ControlKind::Label:
             control.readable =
-                new WindowlessControl(*client_, QAccessible::StaticText, qstr(design.text), rectOf(control));
+                new WindowlessControl(*client_, QAccessible::StaticText, qstr(design.text), control.rect);
             break;
         case ControlKind::Picture:
             if (!isDecoration(design))
                 control.readable = new WindowlessControl(
                     *client_, QAccessible::Graphic, qstr(std::u16string(pictureDescription(design.picture))),
-                    rectOf(control));
+                    control.rect);
             break;
         case ControlKind::Line: // decoration only
             break;
         }
         if (control.widget) {
             control.widget->setObjectName(QString::fromStdString(design.name));
-            control.widget->setGeometry(rectOf(control));
+            control.widget->setGeometry(control.rect);
             if (design.font || design_.font) control.widget->setFont(fontOf(design));
             tabOrder.emplace_back(design.tabIndex, control.widget);
         }
         if (control.readable) control.readable->setObjectName(QString::fromStdString(design.name));
-        controls_.emplace(design.name, std::move(control));
+        controls_.push_back(control);
     }
     std::stable_sort(tabOrder.begin(), tabOrder.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
@@ -162,7 +164,7 @@ void FormWindow::buildControls() {
 QList<QObject*> FormWindow::readingOrder() const {
     QList<QObject*> order;
     for (const ControlDesign* design : forms::readingOrder(design_)) {
-        const Control& found = control(design->name);
+        const Control& found = controls_[design - design_.controls.data()];
         if (QObject* read = found.widget ? static_cast<QObject*>(found.widget) : found.readable)
             order.append(read);
     }
@@ -235,73 +237,37 @@ void FormWindow::raiseResized() {
     if (events_) GuardedApplication::runEvent([this] { events_->resized(); });
 }
 
-const FormWindow::Control& FormWindow::control(std::string_view name) const {
-    auto found = controls_.find(name);
-    if (found == controls_.end())
-        throw std::out_of_range(design_.name + " has no control " + std::string(name));
-    return found->second;
-}
-
-FormWindow::Control& FormWindow::control(std::string_view name) {
-    return const_cast<Control&>(std::as_const(*this).control(name));
-}
-
-Twips FormWindow::controlWidth(std::string_view name) const {
-    const Control& found = control(name);
-    return found.widget ? scale_.twips(found.widget->width()) : found.width;
-}
-
-Twips FormWindow::controlHeight(std::string_view name) const {
-    const Control& found = control(name);
-    return found.widget ? scale_.twips(found.widget->height()) : found.height;
-}
-
-void FormWindow::setControlWidth(std::string_view name, Twips width) {
-    Control& found = control(name);
-    found.width = width;
-    applySize(found);
-}
-
-void FormWindow::setControlHeight(std::string_view name, Twips height) {
-    Control& found = control(name);
-    found.height = height;
-    applySize(found);
-}
-
-void FormWindow::applySize(Control& control) {
+ControlSize FormWindow::setControlSize(std::size_t index, Twips width, Twips height) {
+    Control& control = controls_[index];
+    control.rect = rectOf(*control.design, width, height);
     if (control.widget) {
-        control.widget->setGeometry(rectOf(control));
+        control.widget->setGeometry(control.rect);
+        return {scale_.twips(control.widget->width()), scale_.twips(control.widget->height())};
+    }
+    if (control.readable) control.readable->setRect(control.rect);
+    client_->update();
+    return {width, height};
+}
+
+void FormWindow::setControlCaption(std::size_t index, const std::u16string& caption) {
+    Control& control = controls_[index];
+    if (auto* button = qobject_cast<QPushButton*>(control.widget)) {
+        button->setText(qstr(caption));
         return;
     }
-    if (control.readable) control.readable->setRect(rectOf(control));
+    if (control.readable && control.design->kind == ControlKind::Label)
+        control.readable->setName(qstr(caption));
     client_->update();
 }
 
-const std::u16string& FormWindow::controlText(std::string_view name) const {
-    const Control& found = control(name);
-    if (auto* box = qobject_cast<const TextBox*>(found.widget)) return box->text();
-    return found.text;
+const std::u16string& FormWindow::setTextBoxText(std::size_t index, std::u16string text) {
+    auto* box = static_cast<TextBox*>(controls_[index].widget);
+    box->setText(std::move(text));
+    return box->text();
 }
 
-void FormWindow::setControlText(std::string_view name, std::u16string text) {
-    Control& found = control(name);
-    // A text box keeps its text itself: a second copy of a long text would cost memory and time.
-    if (auto* box = qobject_cast<TextBox*>(found.widget)) {
-        box->setText(std::move(text));
-        return;
-    }
-    found.text = std::move(text);
-    if (auto* button = qobject_cast<QPushButton*>(found.widget)) {
-        button->setText(qstr(found.text));
-        return;
-    }
-    if (found.readable && found.design->kind == ControlKind::Label) found.readable->setName(qstr(found.text));
-    client_->update();
-}
-
-QRect FormWindow::rectOf(const Control& control) const {
-    return forms::qt::rectOf(
-        scale_.box(control.design->left, control.design->top, control.width, control.height));
+QRect FormWindow::rectOf(const ControlDesign& control, Twips width, Twips height) const {
+    return forms::qt::rectOf(scale_.box(control.left, control.top, width, height));
 }
 
 QFont FormWindow::fontOf(const ControlDesign& control) const {
@@ -320,15 +286,13 @@ void FormWindow::paintClient(QPainter& painter) const {
     // The background picture at its own size, then the windowless controls from the rearmost forward.
     if (const QPixmap& picture = pictures_.pixmap(design_.picture); !picture.isNull())
         painter.drawPixmap(QPoint(0, 0), picture);
-    for (auto design = design_.controls.rbegin(); design != design_.controls.rend(); ++design) {
-        const Control& found = control(design->name);
-        if (!found.widget) paintControl(painter, found);
-    }
+    for (auto control = controls_.rbegin(); control != controls_.rend(); ++control)
+        if (!control->widget) paintControl(painter, *control);
 }
 
 void FormWindow::paintControl(QPainter& painter, const Control& control) const {
     const ControlDesign& design = *control.design;
-    const QRect rect = rectOf(control);
+    const QRect& rect = control.rect;
     painter.save();
     switch (design.kind) {
     case ControlKind::Picture:
@@ -343,7 +307,7 @@ void FormWindow::paintControl(QPainter& painter, const Control& control) const {
         painter.setFont(fontOf(design));
         painter.setPen(design.foreColor ? colorOf(*design.foreColor) : palette().color(QPalette::WindowText));
         painter.drawText(rect, int(alignmentOf(design.alignment) | Qt::AlignTop) | Qt::TextWordWrap,
-                         qstr(control.text));
+                         control.readable->name());
         break;
     case ControlKind::Line:
         painter.setPen(
@@ -358,7 +322,7 @@ void FormWindow::paintControl(QPainter& painter, const Control& control) const {
     painter.restore();
 }
 
-bool FormWindow::raiseKeyPress(const std::string& control, char16_t code) {
+bool FormWindow::raiseKeyPress(std::size_t control, char16_t code) {
     if (!events_) return false;
     // The window may be gone now; the next call finds events_ cleared.
     return GuardedApplication::runEvent([&] { events_->keyPress(control, code); });

@@ -11,9 +11,9 @@
 
 #include <QList>
 
-#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QPainter;
 
@@ -39,12 +39,9 @@ public:
     Twips outerWidth() const { return scale_.twips(frameGeometry().width()); }
     Twips outerHeight() const { return scale_.twips(frameGeometry().height()); }
 
-    Twips controlWidth(std::string_view name) const;
-    Twips controlHeight(std::string_view name) const;
-    void setControlWidth(std::string_view name, Twips width);
-    void setControlHeight(std::string_view name, Twips height);
-    const std::u16string& controlText(std::string_view name) const;
-    void setControlText(std::string_view name, std::u16string text);
+    ControlSize setControlSize(std::size_t index, Twips width, Twips height);
+    void setControlCaption(std::size_t index, const std::u16string& caption);
+    const std::u16string& setTextBoxText(std::size_t index, std::u16string text);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -56,9 +53,9 @@ private:
     struct Control {
         const ControlDesign* design;
         QWidget* widget;             // null for a windowless control
-        WindowlessControl* readable; // a windowless control a screen reader reads; null for decoration
-        Twips width, height;
-        std::u16string text;
+        WindowlessControl* readable; // a windowless control a screen reader reads, a label's caption with
+                                     //   it; null for decoration
+        QRect rect;                  // in the client area
     };
 
     void buildMenu(QWidget* parent, const std::vector<MenuDesign>& items);
@@ -70,11 +67,8 @@ private:
     void paintClient(QPainter& painter) const;
     void paintControl(QPainter& painter, const Control& control) const;
     QFont fontOf(const ControlDesign& control) const;
-    QRect rectOf(const Control& control) const;
-    void applySize(Control& control);
-    const Control& control(std::string_view name) const;
-    Control& control(std::string_view name);
-    bool raiseKeyPress(const std::string& control, char16_t code);
+    QRect rectOf(const ControlDesign& control, Twips width, Twips height) const;
+    bool raiseKeyPress(std::size_t control, char16_t code);
     void raiseClick(const std::string& item);
 
     const WindowDesign& design_;
@@ -87,7 +81,7 @@ private:
     QSize reportedOuter_;             // the outer size the last Resize was raised for
     std::optional<QSize> centredFor_; // the frame's own size when centred, while the window stays put there
     QPoint centredAt_;
-    std::map<std::string, Control, std::less<>> controls_;
+    std::vector<Control> controls_; // in the design's order
 };
 
 } // namespace forms::qt

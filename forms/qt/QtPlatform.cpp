@@ -31,19 +31,14 @@ public:
     void show() override { window_->showForm(); }
     Twips outerWidth() const override { return window_->outerWidth(); }
     Twips outerHeight() const override { return window_->outerHeight(); }
-    Twips controlWidth(std::string_view control) const override { return window_->controlWidth(control); }
-    Twips controlHeight(std::string_view control) const override { return window_->controlHeight(control); }
-    void setControlWidth(std::string_view control, Twips width) override {
-        window_->setControlWidth(control, width);
+    ControlSize setControlSize(std::size_t control, Twips width, Twips height) override {
+        return window_->setControlSize(control, width, height);
     }
-    void setControlHeight(std::string_view control, Twips height) override {
-        window_->setControlHeight(control, height);
+    void setControlCaption(std::size_t control, const std::u16string& caption) override {
+        window_->setControlCaption(control, caption);
     }
-    const std::u16string& controlText(std::string_view control) const override {
-        return window_->controlText(control);
-    }
-    void setControlText(std::string_view control, std::u16string text) override {
-        window_->setControlText(control, std::move(text));
+    const std::u16string& setTextBoxText(std::size_t textBox, std::u16string text) override {
+        return window_->setTextBoxText(textBox, std::move(text));
     }
 
 private:

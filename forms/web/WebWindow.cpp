@@ -193,19 +193,20 @@ void WebWindow::buildTitleBar() {
 
 void WebWindow::buildControls() {
     int layer = int(design_.controls.size());
+    controls_.reserve(design_.controls.size());
     for (const ControlDesign& design : design_.controls) {
-        Control control{&design, val::null(), nullptr, design.width, design.height, design.text};
+        Control control{&design, val::null(), nullptr};
         control.element = buildControl(control);
         setAttribute(control.element, "data-control", design.name);
         setStyle(control.element, "z-index", std::to_string(layer--));
-        place(control);
-        controls_.emplace(design.name, std::move(control));
+        place(control, scale_.box(design.left, design.top, design.width, design.height));
+        controls_.push_back(std::move(control));
     }
     // As a screen reader reads them, then the decoration, which it passes by.
     for (const ControlDesign* design : readingOrder(design_))
-        client_.call<void>("append", controls_.find(design->name)->second.element);
-    for (const ControlDesign& design : design_.controls)
-        if (isDecoration(design)) client_.call<void>("append", controls_.find(design.name)->second.element);
+        client_.call<void>("append", controls_[design - design_.controls.data()].element);
+    for (const Control& control : controls_)
+        if (isDecoration(*control.design)) client_.call<void>("append", control.element);
 }
 
 val WebWindow::buildControl(Control& control) {
@@ -214,7 +215,7 @@ val WebWindow::buildControl(Control& control) {
     case ControlKind::TextBox: {
         control.textBox = std::make_unique<TextBox>(
             client_, std::u16string(textBoxName),
-            [this, name = design.name](char16_t code) { return raiseKeyPress(name, code); });
+            [this, index = controls_.size()](char16_t code) { return raiseKeyPress(index, code); });
         val box = control.textBox->node();
         if (const std::optional<Font>& font = design.font ? design.font : design_.font) setFont(box, *font);
         control.textBox->setText(design.text);
@@ -258,7 +259,7 @@ val WebWindow::buildControl(Control& control) {
     throw std::logic_error("unknown control kind");
 }
 
-void WebWindow::place(const Control& control) {
+void WebWindow::place(const Control& control, const PixelBox& box) {
     const ControlDesign& design = *control.design;
     if (design.kind == ControlKind::Line) {
         const LineEnds& ends = design.line;
@@ -270,7 +271,6 @@ void WebWindow::place(const Control& control) {
         setStyle(control.element, "transform", "rotate(" + std::to_string(std::atan2(dy, dx)) + "rad)");
         return;
     }
-    const PixelBox box = scale_.box(design.left, design.top, control.width, control.height);
     val element = control.element;
     // A text box scrolled to its end stays so when it is made lower (an on-screen keyboard rising under
     // a maximised window): the caret after the last character stays in view.
@@ -427,7 +427,7 @@ void WebWindow::focusFirst() {
     for (const ControlDesign& design : design_.controls)
         if (takesFocus(design) && (!first || design.tabIndex < first->tabIndex)) first = &design;
     if (!first) return;
-    Control& found = control(first->name);
+    Control& found = controls_[first - design_.controls.data()];
     if (found.textBox)
         found.textBox->focus();
     else
@@ -468,7 +468,7 @@ void WebWindow::keyUp(val event) {
 // Tab and Shift+Tab go round the window's controls in tab order, never out of the window.
 void WebWindow::moveFocus(val event) {
     std::vector<const Control*> order;
-    for (const auto& [name, control] : controls_)
+    for (const Control& control : controls_)
         if (takesFocus(*control.design)) order.push_back(&control);
     std::stable_sort(order.begin(), order.end(),
                      [](auto* a, auto* b) { return a->design->tabIndex < b->design->tabIndex; });
@@ -554,60 +554,31 @@ Twips WebWindow::outerHeight() const {
     return scale_.twips(int(minimised_ ? 2 * sizes.border + sizes.title : rect_.height));
 }
 
-const WebWindow::Control& WebWindow::control(std::string_view name) const {
-    auto found = controls_.find(name);
-    if (found == controls_.end())
-        throw std::out_of_range(design_.name + " has no control " + std::string(name));
-    return found->second;
+ControlSize WebWindow::setControlSize(std::size_t control, Twips width, Twips height) {
+    const Control& changed = controls_[control];
+    const PixelBox box = scale_.box(changed.design->left, changed.design->top, width, height);
+    place(changed, box);
+    return {scale_.twips(std::max(box.width, 0)), scale_.twips(std::max(box.height, 0))};
 }
 
-WebWindow::Control& WebWindow::control(std::string_view name) {
-    return const_cast<Control&>(std::as_const(*this).control(name));
-}
-
-Twips WebWindow::controlWidth(std::string_view name) const {
-    const Control& found = control(name);
-    const PixelBox box = scale_.box(found.design->left, found.design->top, found.width, found.height);
-    return scale_.twips(std::max(box.width, 0));
-}
-
-Twips WebWindow::controlHeight(std::string_view name) const {
-    const Control& found = control(name);
-    const PixelBox box = scale_.box(found.design->left, found.design->top, found.width, found.height);
-    return scale_.twips(std::max(box.height, 0));
-}
-
-void WebWindow::setControlWidth(std::string_view name, Twips width) {
-    Control& found = control(name);
-    found.width = width;
-    place(found);
-}
-
-void WebWindow::setControlHeight(std::string_view name, Twips height) {
-    Control& found = control(name);
-    found.height = height;
-    place(found);
-}
-
-const std::u16string& WebWindow::controlText(std::string_view name) const {
-    const Control& found = control(name);
-    return found.textBox ? found.textBox->text() : found.text;
-}
-
-void WebWindow::setControlText(std::string_view name, std::u16string text) {
-    Control& found = control(name);
-    if (found.textBox) return found.textBox->setText(std::move(text));
-    found.text = std::move(text);
-    if (found.design->kind == ControlKind::CommandButton) {
-        found.element.call<void>("replaceChildren");
+void WebWindow::setControlCaption(std::size_t control, const std::u16string& caption) {
+    const Control& changed = controls_[control];
+    if (changed.design->kind == ControlKind::CommandButton) {
+        changed.element.call<void>("replaceChildren");
         for (auto& [button, accessKey] : buttons_)
-            if (button == found.element) accessKey = appendCaption(button, found.text);
-    } else if (found.design->kind == ControlKind::Label) {
-        setText(found.element, found.text);
+            if (button == changed.element) accessKey = appendCaption(button, caption);
+    } else if (changed.design->kind == ControlKind::Label) {
+        setText(changed.element, caption);
     }
 }
 
-bool WebWindow::raiseKeyPress(const std::string& control, char16_t code) {
+const std::u16string& WebWindow::setTextBoxText(std::size_t textBox, std::u16string text) {
+    TextBox& box = *controls_[textBox].textBox;
+    box.setText(std::move(text));
+    return box.text();
+}
+
+bool WebWindow::raiseKeyPress(std::size_t control, char16_t code) {
     if (!events_) return false;
     const std::weak_ptr<int> alive = alive_;
     events_->keyPress(control, code);

@@ -9,9 +9,9 @@
 #include "forms/Platform.hpp"
 #include "forms/Scale.hpp"
 
-#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace forms::web {
 
@@ -26,12 +26,9 @@ public:
     void show() override;
     Twips outerWidth() const override;
     Twips outerHeight() const override;
-    Twips controlWidth(std::string_view control) const override;
-    Twips controlHeight(std::string_view control) const override;
-    void setControlWidth(std::string_view control, Twips width) override;
-    void setControlHeight(std::string_view control, Twips height) override;
-    const std::u16string& controlText(std::string_view control) const override;
-    void setControlText(std::string_view control, std::u16string text) override;
+    ControlSize setControlSize(std::size_t control, Twips width, Twips height) override;
+    void setControlCaption(std::size_t control, const std::u16string& caption) override;
+    const std::u16string& setTextBoxText(std::size_t textBox, std::u16string text) override;
 
     // For the platform.
     void setActive(bool active);
@@ -48,8 +45,6 @@ private:
         const ControlDesign* design;
         val element;
         std::unique_ptr<TextBox> textBox;
-        Twips width, height;
-        std::u16string text;
     };
     struct Drag {
         double x, y; // where the pointer went down
@@ -61,7 +56,7 @@ private:
     void buildControls();
     void buildGrips();
     val buildControl(Control& control);
-    void place(const Control& control);
+    void place(const Control& control, const PixelBox& box);
     void applyRect();
     void setRect(Rect rect);
     void startDrag(val event, int edges);
@@ -79,10 +74,8 @@ private:
     void keyUp(val event);
     void focusFirst();
     void moveFocus(val event);
-    bool raiseKeyPress(const std::string& control, char16_t code);
+    bool raiseKeyPress(std::size_t control, char16_t code);
     void raiseClick(const std::string& item);
-    const Control& control(std::string_view name) const;
-    Control& control(std::string_view name);
     Rect frameAllowance() const;
 
     WebPlatform& platform_;
@@ -91,7 +84,7 @@ private:
     const Scale scale_{96}; // CSS pixels: 15 twips to the pixel
     val frame_, titleBar_, client_ = val::null(), maximiseButton_ = val::null(), taskButton_ = val::null();
     std::unique_ptr<MenuBar> menuBar_;
-    std::map<std::string, Control, std::less<>> controls_;
+    std::vector<Control> controls_;                 // in the design's order
     std::vector<std::pair<val, char16_t>> buttons_; // push buttons and their access letters
     val lastFocus_ = val::null();
     Rect rect_{}, restored_{};

@@ -391,7 +391,7 @@ BSTR AccessibleTree::name(std::size_t node) const {
     switch (control.design->kind) {
     case ControlKind::Label:
     case ControlKind::CommandButton:
-        return shownCaption(control.text);
+        return shownCaption(*control.caption);
     case ControlKind::Picture:
     case ControlKind::TextBox: {
         const std::u16string_view name = control.design->kind == ControlKind::TextBox
@@ -436,7 +436,7 @@ BSTR AccessibleTree::shortcut(std::size_t node) const {
     if (node == 0) return nullptr;
     const ControlState& control = *nodes_[node].control;
     const ControlKind kind = control.design->kind;
-    return kind == ControlKind::Label || kind == ControlKind::CommandButton ? accessKey(control.text)
+    return kind == ControlKind::Label || kind == ControlKind::CommandButton ? accessKey(*control.caption)
                                                                             : nullptr;
 }
 
@@ -467,7 +467,7 @@ RECT AccessibleTree::location(std::size_t node) const {
         GetWindowRect(control->hwnd, &box);
         return box;
     }
-    return onScreen(window_, controlBox(*control, backend_.scale()));
+    return onScreen(window_, control->box);
 }
 
 std::size_t AccessibleTree::focused() const {
@@ -493,7 +493,7 @@ std::size_t AccessibleTree::hitTest(POINT screen) const {
             continue;
         }
         // The frontmost windowless control: identifiers follow the design, from the frontmost on.
-        const RECT box = controlBox(control, backend_.scale());
+        const RECT& box = control.box;
         if (PtInRect(&box, point) && (found == 0 || control.id < nodes_[found].control->id)) found = node;
     }
     return found;

@@ -31,7 +31,7 @@ void paintLabel(HDC dc, const ControlState& label, const RECT& box) {
     HGDIOBJ previous = SelectObject(dc, label.font);
     RECT textBox = box;
     // A label breaks its caption at words to fit its width, clipped to its box; '&' marks an access key.
-    DrawTextW(dc, wide(label.text), -1, &textBox, DT_WORDBREAK | textAlignment(label.design->alignment));
+    DrawTextW(dc, wide(*label.caption), -1, &textBox, DT_WORDBREAK | textAlignment(label.design->alignment));
     SelectObject(dc, previous);
 }
 
@@ -56,16 +56,16 @@ bool takesFocus(ControlKind kind) {
     return kind == ControlKind::TextBox || kind == ControlKind::CommandButton;
 }
 
-RECT controlBox(const ControlState& control, const Scale& scale) {
-    const PixelBox box = scale.box(control.design->left, control.design->top, control.width, control.height);
+RECT controlBox(const ControlDesign& control, Twips width, Twips height, const Scale& scale) {
+    const PixelBox box = scale.box(control.left, control.top, width, height);
     return {box.left, box.top, box.left + box.width, box.top + box.height};
 }
 
 HWND createNativeControl(Backend& backend, HWND parent, const ControlState& control, bool defaultButton) {
     const ControlDesign& design = *control.design;
-    const RECT box = controlBox(control, backend.scale());
+    const RECT& box = control.box;
     const wchar_t* className = nullptr;
-    const wchar_t* caption = wide(control.text);
+    const wchar_t* caption = wide(*control.caption);
     void* createParams = nullptr;
     DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
     DWORD exStyle = 0;
@@ -90,12 +90,12 @@ HWND createNativeControl(Backend& backend, HWND parent, const ControlState& cont
         reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), createParams);
     if (!hwnd) return nullptr;
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(control.font), FALSE);
-    if (design.kind == ControlKind::TextBox) TextBox::of(hwnd)->assign(control.text);
+    if (design.kind == ControlKind::TextBox) TextBox::of(hwnd)->assign(design.text);
     return hwnd;
 }
 
 void paintWindowless(HDC dc, const ControlState& control, const Scale& scale, Pictures& pictures) {
-    const RECT box = controlBox(control, scale);
+    const RECT& box = control.box;
     switch (control.design->kind) {
     case ControlKind::Label:
         paintLabel(dc, control, box);

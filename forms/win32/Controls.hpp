@@ -15,11 +15,11 @@ namespace forms::win32 {
 
 struct ControlState {
     const ControlDesign* design;
-    int id;               // the child window's identifier, also for a windowless control
-    HWND hwnd = nullptr;  // null for a windowless control
-    HFONT font = nullptr; // owned by the window
-    Twips width, height;  // as last given; left and top stay as designed
-    std::u16string text;  // exactly as last assigned; a text box keeps its own once it is made
+    int id;                        // the child window's identifier, also for a windowless control
+    HWND hwnd = nullptr;           // null for a windowless control
+    HFONT font = nullptr;          // owned by the window
+    RECT box;                      // in client pixels
+    const std::u16string* caption; // where the design or the core keeps it; a text box keeps its own text
 };
 
 bool isWindowless(ControlKind kind);
@@ -29,8 +29,8 @@ bool takesFocus(ControlKind kind);
 // system refused. A default push button is drawn as the one Enter presses.
 HWND createNativeControl(Backend& backend, HWND parent, const ControlState& control, bool defaultButton);
 
-// A control's box in client pixels.
-RECT controlBox(const ControlState& control, const Scale& scale);
+// A control's box in client pixels, at its designed left and top.
+RECT controlBox(const ControlDesign& control, Twips width, Twips height, const Scale& scale);
 
 void paintWindowless(HDC dc, const ControlState& control, const Scale& scale, Pictures& pictures);
 

@@ -139,7 +139,8 @@ void Win32Window::buildControls() {
                                    : backend_.defaultFont();
         const int id = firstControlId + static_cast<int>(controls_.size());
         const ControlState& control = controls_.emplace_back(
-            ControlState{&design, id, nullptr, font, design.width, design.height, design.text});
+            ControlState{&design, id, nullptr, font,
+                         controlBox(design, design.width, design.height, backend_.scale()), &design.text});
         if (takesFocus(design.kind) && (!firstFocus || design.tabIndex < firstFocus->design->tabIndex))
             firstFocus = &control;
     }
@@ -190,68 +191,34 @@ Twips Win32Window::outerHeight() const {
     return backend_.scale().twips(outer.bottom - outer.top);
 }
 
-void Win32Window::setControlWidth(std::string_view control, Twips width) {
-    ControlState& changed = state(control);
-    changed.width = width;
-    placeControl(changed);
-}
-
-void Win32Window::setControlHeight(std::string_view control, Twips height) {
-    ControlState& changed = state(control);
-    changed.height = height;
-    placeControl(changed);
-}
-
-void Win32Window::placeControl(const ControlState& control) {
-    if (!control.hwnd) {
+ControlSize Win32Window::setControlSize(std::size_t control, Twips width, Twips height) {
+    ControlState& changed = controls_[control];
+    changed.box = controlBox(*changed.design, width, height, backend_.scale());
+    if (changed.hwnd)
+        SetWindowPos(changed.hwnd, nullptr, changed.box.left, changed.box.top,
+                     changed.box.right - changed.box.left, changed.box.bottom - changed.box.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    else
         InvalidateRect(hwnd_, nullptr, FALSE);
-        return;
-    }
-    const RECT box = controlBox(control, backend_.scale());
-    SetWindowPos(control.hwnd, nullptr, box.left, box.top, box.right - box.left, box.bottom - box.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    return {width, height};
 }
 
-// A text box keeps its text itself: a second copy of a long text would cost memory, and time on every key.
-const std::u16string& Win32Window::controlText(std::string_view control) const {
-    const ControlState& found = state(control);
-    if (found.design->kind == ControlKind::TextBox)
-        if (const TextBox* box = TextBox::of(found.hwnd)) return box->text();
-    return found.text;
-}
-
-void Win32Window::setControlText(std::string_view control, std::u16string text) {
-    ControlState& changed = state(control);
-    switch (changed.design->kind) {
-    case ControlKind::TextBox:
-        // The view lays out only what changed when the text grows or shrinks at its end, as it does on
-        // almost every key, and leaves the caret at the end in view, so the text seems to be typed.
-        if (TextBox* box = TextBox::of(changed.hwnd)) {
-            box->assign(std::move(text));
-            return;
-        }
-        break;
-    case ControlKind::CommandButton:
-        SetWindowTextW(changed.hwnd, wide(text));
-        break;
-    case ControlKind::Label:
-    case ControlKind::Line:
-    case ControlKind::Picture:
+void Win32Window::setControlCaption(std::size_t control, const std::u16string& caption) {
+    ControlState& changed = controls_[control];
+    changed.caption = &caption;
+    if (changed.hwnd)
+        SetWindowTextW(changed.hwnd, wide(caption));
+    else
         InvalidateRect(hwnd_, nullptr, FALSE);
-        break;
-    }
-    changed.text = std::move(text);
     if (changed.design->kind == ControlKind::Label && accessible_) accessible_->nameChanged(changed);
 }
 
-const ControlState& Win32Window::state(std::string_view control) const {
-    for (const ControlState& candidate : controls_)
-        if (candidate.design->name == control) return candidate;
-    throw std::logic_error("no control " + design_.name + "." + std::string(control));
-}
-
-ControlState& Win32Window::state(std::string_view control) {
-    return const_cast<ControlState&>(std::as_const(*this).state(control));
+// The view lays out only what changed when the text grows or shrinks at its end, as it does on almost every
+// key, and leaves the caret at the end in view, so the text seems to be typed.
+const std::u16string& Win32Window::setTextBoxText(std::size_t textBox, std::u16string text) {
+    TextBox* box = TextBox::of(controls_[textBox].hwnd);
+    box->assign(std::move(text));
+    return box->text();
 }
 
 void Win32Window::paint() {
@@ -408,7 +375,8 @@ std::optional<LRESULT> Win32Window::routeTextBox(HWND box, const ControlState& c
     const bool locked = control.design->locked;
     switch (message) {
     case WM_CHAR:
-        events_.keyPress(control.design->name, static_cast<char16_t>(wParam));
+        events_.keyPress(static_cast<std::size_t>(&control - controls_.data()),
+                         static_cast<char16_t>(wParam));
         if (locked || !IsWindow(box)) return 0;
         break;
     case WM_KEYDOWN:

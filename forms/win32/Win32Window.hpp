@@ -27,12 +27,9 @@ public:
     void show() override;
     Twips outerWidth() const override;
     Twips outerHeight() const override;
-    Twips controlWidth(std::string_view control) const override { return state(control).width; }
-    Twips controlHeight(std::string_view control) const override { return state(control).height; }
-    void setControlWidth(std::string_view control, Twips width) override;
-    void setControlHeight(std::string_view control, Twips height) override;
-    const std::u16string& controlText(std::string_view control) const override;
-    void setControlText(std::string_view control, std::u16string text) override;
+    ControlSize setControlSize(std::size_t control, Twips width, Twips height) override;
+    void setControlCaption(std::size_t control, const std::u16string& caption) override;
+    const std::u16string& setTextBoxText(std::size_t textBox, std::u16string text) override;
 
     static constexpr const wchar_t* windowClass = L"GromfPadForm";
     static void registerClass(HINSTANCE instance); // throws std::runtime_error
@@ -57,10 +54,6 @@ private:
     void buildControls();
     void command(WORD id, WORD notification, HWND from);
     void paint();
-    void placeControl(const ControlState& control);
-
-    const ControlState& state(std::string_view control) const;
-    ControlState& state(std::string_view control);
 
     Backend& backend_;
     const WindowDesign& design_;

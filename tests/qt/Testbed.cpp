@@ -87,20 +87,21 @@ public:
     void show() override { window_->show(); }
     forms::Twips outerWidth() const override { return window_->outerWidth(); }
     forms::Twips outerHeight() const override { return window_->outerHeight(); }
-    forms::Twips controlWidth(std::string_view c) const override { return window_->controlWidth(c); }
-    forms::Twips controlHeight(std::string_view c) const override { return window_->controlHeight(c); }
-    void setControlWidth(std::string_view c, forms::Twips w) override { window_->setControlWidth(c, w); }
-    void setControlHeight(std::string_view c, forms::Twips h) override { window_->setControlHeight(c, h); }
-    const std::u16string& controlText(std::string_view c) const override { return window_->controlText(c); }
+    forms::ControlSize setControlSize(std::size_t c, forms::Twips w, forms::Twips h) override {
+        return window_->setControlSize(c, w, h);
+    }
+    void setControlCaption(std::size_t c, const std::u16string& caption) override {
+        window_->setControlCaption(c, caption);
+    }
 
-    void setControlText(std::string_view control, std::u16string text) override {
-        window_->setControlText(control, std::move(text));
-        if (control != "Text1") return;
+    const std::u16string& setTextBoxText(std::size_t textBox, std::u16string text) override {
+        const std::u16string& now = window_->setTextBoxText(textBox, std::move(text));
+        if (design_.controls[textBox].name != "Text1") return now;
         if (QWidget* viewport = text1Viewport()) paints_.watch(viewport);
         paints_.expectPaint();
-        const std::u16string& now = window_->controlText(control);
         std::printf("text %zu %lld %s\n", now.size(), epochMilliseconds(), tailOf(now).c_str());
         std::fflush(stdout);
+        return now;
     }
 
 private:

@@ -24,13 +24,15 @@
 
 namespace {
 
+std::size_t text1Index() { return forms::controlIndex(ui::FrmPad::design, "Text1"); }
+
 // Records what the window reports, and changes nothing: so the codes themselves can be compared.
 class Recorder final : public forms::WindowEvents {
 public:
     QString codes;
     void resized() override {}
-    void keyPress(std::string_view control, char16_t code) override {
-        if (control == "Text1") codes.append(QChar(code));
+    void keyPress(std::size_t control, char16_t code) override {
+        if (control == text1Index()) codes.append(QChar(code));
     }
     void click(std::string_view) override {}
     void closeRequested() override {}
@@ -207,7 +209,7 @@ private Q_SLOTS:
         QApplication::sendEvent(text1, &release);
         QCOMPARE(show(recorder.codes), show(codes));
         QCOMPARE(text1->shownText(), QString());
-        QVERIFY(window->controlText("Text1").empty());
+        QVERIFY(text1->text().empty());
         QVERIFY2(text1->hasFocus(), "the key took the focus away from the text box");
     }
 
@@ -233,11 +235,11 @@ private Q_SLOTS:
         QApplication::sendEvent(text1, &event);
         QCOMPARE(show(recorder.codes), show(commit));
         QCOMPARE(text1->shownText(), QString());
-        QVERIFY(window->controlText("Text1").empty());
+        QVERIFY(text1->text().empty());
     }
 
     void navigationAndCopyStillWork() {
-        window->setControlText("Text1", u"gromf\r\ngromf");
+        window->setTextBoxText(text1Index(), u"gromf\r\ngromf");
         QCOMPARE(int(text1->view().active()), 12);
         QTest::keyClick(text1, Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(int(text1->view().active()), 0);
@@ -254,7 +256,7 @@ private Q_SLOTS:
     }
 
     void nothingEditsTheText() {
-        window->setControlText("Text1", u"gromf");
+        window->setTextBoxText(text1Index(), u"gromf");
         QGuiApplication::clipboard()->setText("pasted");
         QTest::keyClick(text1, Qt::Key_A, Qt::ControlModifier); // select all, and code 1
         QTest::keyClick(text1, Qt::Key_V, Qt::ControlModifier);
@@ -263,7 +265,7 @@ private Q_SLOTS:
         QTest::keyClick(text1, Qt::Key_Insert, Qt::ShiftModifier);
         QTest::mouseClick(text1->viewport(), Qt::MiddleButton);
         QCOMPARE(text1->shownText(), QString("gromf"));
-        QVERIFY(window->controlText("Text1") == u"gromf");
+        QVERIFY(text1->text() == u"gromf");
 
         // The context menu offers what a locked box allows, copying and selecting; editing is shown disabled.
         std::unique_ptr<QMenu> menu = text1->createContextMenu();
@@ -279,7 +281,7 @@ private Q_SLOTS:
     }
 
     void contextMenuSelectsAndCopies() {
-        window->setControlText("Text1", u"gromf\r\ngr");
+        window->setTextBoxText(text1Index(), u"gromf\r\ngr");
         QGuiApplication::clipboard()->clear();
         std::unique_ptr<QMenu> menu = text1->createContextMenu();
         QVERIFY2(!action(*menu, "edit-copy")->isEnabled(), "Copy is offered with nothing selected");
@@ -317,8 +319,8 @@ private Q_SLOTS:
         QFETCH(QStringList, assignments);
         QFETCH(QString, shown);
         for (const QString& assigned : assignments) {
-            window->setControlText("Text1", assigned.toStdU16String());
-            QCOMPARE(show(QString::fromStdU16String(window->controlText("Text1"))), show(assigned));
+            const std::u16string& kept = window->setTextBoxText(text1Index(), assigned.toStdU16String());
+            QCOMPARE(show(QString::fromStdU16String(kept)), show(assigned));
             QVERIFY2((text1->view().active() == text1->text().size()), "the caret is not at the end");
         }
         QCOMPARE(text1->shownText(), shown);
@@ -342,10 +344,10 @@ private Q_SLOTS:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(QString, next);
-        window->setControlText("Text1", u"gromf");
+        window->setTextBoxText(text1Index(), u"gromf");
         QTest::keyClick(text1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QVERIFY(!(text1->view().active() == text1->text().size()) || text1->view().hasSelection());
-        window->setControlText("Text1", next.toStdU16String());
+        window->setTextBoxText(text1Index(), next.toStdU16String());
         QVERIFY2((text1->view().active() == text1->text().size()), "the caret is not at the end");
         QVERIFY2(!text1->view().hasSelection(), "a selection is left");
     }
@@ -355,10 +357,10 @@ private Q_SLOTS:
         for (int line = 0; line < 200; ++line) {
             text +=
                 u"gromf! gromf! gromf! gromf! gromf! gromf! gromf! gromf! gromf! gromf! gromf! gromf!\r\n";
-            window->setControlText("Text1", text);
+            window->setTextBoxText(text1Index(), text);
         }
         text += u"g";
-        window->setControlText("Text1", text);
+        window->setTextBoxText(text1Index(), text);
         const QRect caret = text1->caretRect();
         QVERIFY2(text1->viewport()->rect().contains(caret), "the caret is scrolled out of view");
     }
@@ -392,7 +394,7 @@ private Q_SLOTS:
         QFETCH(int, modifiers);
         QFETCH(int, anchor);
         QFETCH(int, active);
-        window->setControlText("Text1", u"gromf! gromf\r\ngromf! gromf! gr");
+        window->setTextBoxText(text1Index(), u"gromf! gromf\r\ngromf! gromf! gr");
         QTest::keyClick(text1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(int(text1->view().anchor()), anchor);
         QCOMPARE(int(text1->view().active()), active);
@@ -418,7 +420,7 @@ private Q_SLOTS:
         QFETCH(int, modifiers);
         QFETCH(int, anchor);
         QFETCH(int, active);
-        window->setControlText("Text1", u"gromf! gromf\r\ngromf! gromf! gr");
+        window->setTextBoxText(text1Index(), u"gromf! gromf\r\ngromf! gromf! gr");
         QTest::keyClick(text1, Qt::Key_Home, Qt::ControlModifier);
         QTest::keyClick(text1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(int(text1->view().anchor()), anchor);
@@ -429,7 +431,7 @@ private Q_SLOTS:
         std::u16string text;
         for (int i = 0; i < 2000; ++i) {
             text += u"gromf! "[i % 7];
-            window->setControlText("Text1", text);
+            window->setTextBoxText(text1Index(), text);
         }
         QScrollBar* across = text1->horizontalScrollBar();
         QVERIFY2(across->maximum() > 0, "a line of 2 000 characters does not scroll");
@@ -446,7 +448,7 @@ private Q_SLOTS:
     // Dragging selects from where the button went down to where it is let go; Ctrl+C then copies exactly
     // that.
     void dragSelectsAndCtrlCCopiesIt() {
-        window->setControlText("Text1", u"gromf! gromf\r\ngromf! gromf! gr");
+        window->setTextBoxText(text1Index(), u"gromf! gromf\r\ngromf! gromf! gr");
         mouse(QEvent::MouseButtonPress, leftOf(2), Qt::LeftButton);
         mouse(QEvent::MouseMove, leftOf(5), Qt::LeftButton);
         mouse(QEvent::MouseMove, leftOf(17), Qt::LeftButton);
@@ -477,7 +479,7 @@ private Q_SLOTS:
         QFETCH(bool, shiftClick);
         QFETCH(int, anchor);
         QFETCH(int, active);
-        window->setControlText("Text1", u"gromf! gromf\r\ngromf! gromf! gr");
+        window->setTextBoxText(text1Index(), u"gromf! gromf\r\ngromf! gromf! gr");
         // Just right of the middle of 'r', so that the nearest edge is its right one.
         const QPoint point = at(8) + QPoint(1, 0);
         const Qt::KeyboardModifiers modifiers = shiftClick ? Qt::ShiftModifier : Qt::NoModifier;
@@ -513,7 +515,7 @@ private Q_SLOTS:
         for (int line = 0; line < 100; ++line)
             text +=
                 u"gromf! gromf! gromf! gromf! gromf! gromf! gromf! gromf! gromf! gromf! gromf! gromf!\r\n";
-        window->setControlText("Text1", text);
+        window->setTextBoxText(text1Index(), text);
         QTest::keyClick(text1, Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(int(text1->view().firstVisibleLine()), 0);
         QCOMPARE(text1->view().scrollX(), 0);
@@ -535,7 +537,7 @@ private Q_SLOTS:
         for (int line = 0; line < 100; ++line)
             text +=
                 u"gromf! gromf! gromf! gromf! gromf! gromf! gromf! gromf! gromf! gromf! gromf! gromf!\r\n";
-        window->setControlText("Text1", text);
+        window->setTextBoxText(text1Index(), text);
         QScrollBar* down = text1->verticalScrollBar();
         QScrollBar* across = text1->horizontalScrollBar();
         QCOMPARE(down->value(), down->maximum());
@@ -561,7 +563,7 @@ private Q_SLOTS:
 
     // What a screen reader reads: the text with each line break as one character, and the caret there.
     void screenReadersReadTheShownText() {
-        window->setControlText("Text1", u"gr\r\nom\rf\n!");
+        window->setTextBoxText(text1Index(), u"gr\r\nom\rf\n!");
         QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(text1);
         QVERIFY(reader);
         QAccessibleTextInterface* textReader = reader->textInterface();
@@ -595,7 +597,7 @@ private Q_SLOTS:
         QFETCH(bool, byKey);
         QFETCH(int, key);
         QFETCH(int, modifiers);
-        window->setControlText("Text1", u"gromf");
+        window->setTextBoxText(text1Index(), u"gromf");
         QStringList opened;
         QTimer closer;
         connect(&closer, &QTimer::timeout, [&opened] {
@@ -627,7 +629,7 @@ private Q_SLOTS:
         std::u16string text;
         for (int line = 0; line < 100; ++line)
             text += u"gromf!\r\n";
-        window->setControlText("Text1", text);
+        window->setTextBoxText(text1Index(), text);
         QTest::keyClick(text1, Qt::Key_Home, Qt::ControlModifier);
         const QPoint below(leftOf(0).x(), text1->viewport()->height() + 20);
         mouse(QEvent::MouseButtonPress, leftOf(0), Qt::LeftButton);
@@ -648,7 +650,7 @@ private Q_SLOTS:
     // Painted in the palette's colours, and again when the palette changes: text, and selected text on its
     // highlight, on the base colour.
     void paintsInThePalettesColours() {
-        window->setControlText("Text1", u"gromf! gromf");
+        window->setTextBoxText(text1Index(), u"gromf! gromf");
         QTest::keyClick(text1, Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
         QPalette colours = text1->palette();
         colours.setColor(QPalette::Base, QColor(0x10, 0x20, 0x30));

@@ -27,7 +27,7 @@ ScriptedWindow::ScriptedWindow(ScriptedPlatform& platform, const forms::WindowDe
                                           : "cannot create the control ") +
                                      design.name + "." + control.name);
         }
-        controls_.emplace(control.name, ControlState{control.width, control.height, control.text});
+        controls_.push_back({control.width, control.height, control.text});
     }
 }
 
@@ -72,8 +72,9 @@ void ScriptedWindow::type(std::u16string_view keys, std::string_view control) {
 }
 
 void ScriptedWindow::press(const forms::KeyEvent& key, std::string_view control) {
+    const std::size_t typedInto = index(control);
     for (char16_t code : forms::keyPressCodes(key))
-        events_.keyPress(control, code);
+        events_.keyPress(typedInto, code);
 }
 
 void ScriptedWindow::resizeOuter(Twips width, Twips height) {
@@ -96,14 +97,10 @@ void ScriptedWindow::maximise(Twips screenWidth, Twips screenHeight) {
 
 void ScriptedWindow::restore() { resizeOuter(restoredWidth_, restoredHeight_); }
 
-const ScriptedWindow::ControlState& ScriptedWindow::state(std::string_view control) const {
-    auto found = controls_.find(control);
-    if (found == controls_.end()) throw std::out_of_range("no control " + std::string(control));
-    return found->second;
-}
-
-ScriptedWindow::ControlState& ScriptedWindow::mutableState(std::string_view control) {
-    return const_cast<ControlState&>(std::as_const(*this).state(control));
+std::size_t ScriptedWindow::index(std::string_view control) const {
+    const std::size_t found = forms::controlIndex(design_, control);
+    if (found == forms::noControl) throw std::out_of_range("no control " + std::string(control));
+    return found;
 }
 
 void ScriptedWindow::show() {
@@ -111,18 +108,21 @@ void ScriptedWindow::show() {
     ++timesShown_;
 }
 
-void ScriptedWindow::setControlWidth(std::string_view control, Twips width) {
+forms::ControlSize ScriptedWindow::setControlSize(std::size_t control, Twips width, Twips height) {
+    ControlState& changed = controls_.at(control);
     platform_.sizesGiven_.push_back(width);
-    mutableState(control).width = width;
-}
-
-void ScriptedWindow::setControlHeight(std::string_view control, Twips height) {
     platform_.sizesGiven_.push_back(height);
-    mutableState(control).height = height;
+    changed.width = width;
+    changed.height = height;
+    return {width, height};
 }
 
-void ScriptedWindow::setControlText(std::string_view control, std::u16string text) {
-    mutableState(control).text = std::move(text);
+void ScriptedWindow::setControlCaption(std::size_t control, const std::u16string& caption) {
+    controls_.at(control).text = caption;
+}
+
+const std::u16string& ScriptedWindow::setTextBoxText(std::size_t textBox, std::u16string text) {
+    return controls_.at(textBox).text = std::move(text);
 }
 
 ScriptedWindow* ScriptedPlatform::window(std::string_view name) const {

@@ -6,7 +6,6 @@
 #include "forms/Platform.hpp"
 
 #include <functional>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,26 +71,23 @@ public:
         Twips width, height;
         std::u16string text;
     };
-    const ControlState& state(std::string_view control) const;
+    const ControlState& state(std::string_view control) const { return controls_[index(control)]; }
 
     // forms::NativeWindow
     void show() override;
     Twips outerWidth() const override { return outerWidth_; }
     Twips outerHeight() const override { return outerHeight_; }
-    Twips controlWidth(std::string_view control) const override { return state(control).width; }
-    Twips controlHeight(std::string_view control) const override { return state(control).height; }
-    void setControlWidth(std::string_view control, Twips width) override;
-    void setControlHeight(std::string_view control, Twips height) override;
-    const std::u16string& controlText(std::string_view control) const override { return state(control).text; }
-    void setControlText(std::string_view control, std::u16string text) override;
+    forms::ControlSize setControlSize(std::size_t control, Twips width, Twips height) override;
+    void setControlCaption(std::size_t control, const std::u16string& caption) override;
+    const std::u16string& setTextBoxText(std::size_t textBox, std::u16string text) override;
 
 private:
-    ControlState& mutableState(std::string_view control);
+    std::size_t index(std::string_view control) const;
 
     ScriptedPlatform& platform_;
     const forms::WindowDesign& design_;
     forms::WindowEvents& events_;
-    std::map<std::string, ControlState, std::less<>> controls_;
+    std::vector<ControlState> controls_; // in the design's order
     Twips outerWidth_, outerHeight_;
     Twips restoredWidth_ = 0, restoredHeight_ = 0;
     bool visible_ = false;
