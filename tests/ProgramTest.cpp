@@ -145,6 +145,29 @@ TEST_F(Program, MainWindowLoadsOnceSoTheCycleRunsOnAcrossAbout) {
     EXPECT_EQ(text1(), u"gro");
 }
 
+// The forms core keeps what it assigns; a text box keeps its own text. Either way, what reads back through
+// the core is what was assigned, and what the window shows.
+TEST_F(Program, PropertiesReadBackAsAssignedAndAsShown) {
+    pad()->clickMenu("mnuFileAbout");
+    const std::pair<const char*, const char*> controls[] = {{"frmPad", "Text1"}, {"frmAbout", "Label4"}};
+    for (const auto& [window, name] : controls) {
+        forms::Control control = runtime.form(window).control(name);
+        const ScriptedWindow::ControlState& shown = platform.window(window)->state(name);
+        for (const std::u16string& text :
+             {std::u16string(u"gr\rom\n"), std::u16string(), std::u16string(u"\r")}) {
+            control.setText(text);
+            EXPECT_EQ(control.text(), text) << name;
+            EXPECT_EQ(shown.text, text) << name;
+        }
+        control.setWidth(-30);
+        control.setHeight(700.25f);
+        EXPECT_EQ(std::make_pair(control.width(), control.height()), std::make_pair(Twips{0}, Twips{700.25f}))
+            << name;
+        EXPECT_EQ(std::make_pair(shown.width, shown.height), std::make_pair(Twips{0}, Twips{700.25f}))
+            << name;
+    }
+}
+
 const forms::WindowDesign brokenDesign{.name = "frmBroken"};
 
 struct Broken : forms::Form {
