@@ -151,7 +151,7 @@ TEST_F(Program, PropertiesReadBackAsAssignedAndAsShown) {
     pad()->clickMenu("mnuFileAbout");
     const std::pair<const char*, const char*> controls[] = {{"frmPad", "Text1"}, {"frmAbout", "Label4"}};
     for (const auto& [window, name] : controls) {
-        forms::Control control = runtime.form(window).control(name);
+        forms::Control control = runtime.load(window).control(name);
         const ScriptedWindow::ControlState& shown = platform.window(window)->state(name);
         for (const std::u16string& text :
              {std::u16string(u"gr\rom\n"), std::u16string(), std::u16string(u"\r")}) {
