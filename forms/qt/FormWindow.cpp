@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <stdexcept>
@@ -212,7 +213,7 @@ void FormWindow::withdraw() {
 void FormWindow::centre() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
-    QRect frame(QPoint(), frameGeometry().size());
+    QRect frame(QPoint(), outerSize());
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
     centredFor_ = frame.size() - size();
@@ -222,18 +223,25 @@ void FormWindow::centre() {
 // A window manager frames a window only once it is mapped, and tells its frame's size later still; the
 // window's own size does not change then, so Qt sends no resize, yet the outer size has changed.
 void FormWindow::followFrame(bool resized) {
-    const QRect frame = frameGeometry();
-    if (centredFor_ && frame.size() - size() != *centredFor_) {
-        if (frame.topLeft() == centredAt_)
+    if (centredFor_ && outerSize() - size() != *centredFor_) {
+        if (frameGeometry().topLeft() == centredAt_)
             centre();
         else
             centredFor_.reset(); // moved by someone else meanwhile: left where it is
     }
-    if (resized || frameGeometry().size() != reportedOuter_) raiseResized();
+    if (resized || outerSize() != reportedOuter_) raiseResized();
+}
+
+// Not frameGeometry(): QWidget keeps the frame it read at the last move or resize, and a window manager may
+// change the frame after both (openbox, maximising a window, gives it a frame without borders a moment
+// after its new size). The platform window reads the frame again once the window manager has told it anew.
+QSize FormWindow::outerSize() const {
+    const QWindow* window = windowHandle();
+    return window ? size().grownBy(window->frameMargins()) : frameGeometry().size();
 }
 
 void FormWindow::raiseResized() {
-    reportedOuter_ = frameGeometry().size();
+    reportedOuter_ = outerSize();
     if (events_) GuardedApplication::runEvent([this] { events_->resized(); });
 }
 

@@ -36,8 +36,8 @@ public:
     // Hides the window for good. If it had the focus, another of the program's windows takes it: without a
     // window manager nobody else would hand it on.
     void withdraw();
-    Twips outerWidth() const { return scale_.twips(frameGeometry().width()); }
-    Twips outerHeight() const { return scale_.twips(frameGeometry().height()); }
+    Twips outerWidth() const { return scale_.twips(outerSize().width()); }
+    Twips outerHeight() const { return scale_.twips(outerSize().height()); }
 
     ControlSize setControlSize(std::size_t index, Twips width, Twips height);
     void setControlCaption(std::size_t index, const std::u16string& caption);
@@ -50,6 +50,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The window with the frame that the window manager gives it now.
+    QSize outerSize() const;
     struct Control {
         const ControlDesign* design;
         QWidget* widget;             // null for a windowless control
