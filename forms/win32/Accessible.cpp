@@ -119,7 +119,7 @@ public:
         if (!tree_) return RPC_E_DISCONNECTED;
         if (node_ != 0) return give(0, parent);
         // The client area's parent is the system's object for the whole window, frame and all.
-        const Oleacc* api = tree_->backend_.oleacc();
+        const Oleacc* api = tree_->context_.oleacc();
         return api ? api->accessibleObjectFromWindow(tree_->window_, static_cast<DWORD>(OBJID_WINDOW),
                                                      __uuidof(IDispatch), reinterpret_cast<void**>(parent))
                    : S_FALSE;
@@ -316,9 +316,9 @@ private:
     const std::size_t node_;
 };
 
-AccessibleTree::AccessibleTree(Backend& backend, HWND window, const WindowDesign& design,
+AccessibleTree::AccessibleTree(Context& context, HWND window, const WindowDesign& design,
                                const std::vector<ControlState>& controls)
-    : backend_(backend), window_(window) {
+    : context_(context), window_(window) {
     nodes_.push_back({nullptr});
     for (const ControlDesign* read : readingOrder(design))
         for (const ControlState& control : controls)
@@ -346,7 +346,7 @@ AccessibleObject* AccessibleTree::object(std::size_t node) {
 
 LRESULT AccessibleTree::answer(const ControlState* control, WPARAM wParam, LPARAM lParam) {
     if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT) return 0;
-    const Oleacc* api = backend_.oleacc();
+    const Oleacc* api = context_.oleacc();
     if (!api) return 0;
     std::size_t node = 0;
     while (node < nodes_.size() && nodes_[node].control != control)

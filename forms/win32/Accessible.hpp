@@ -2,7 +2,7 @@
 // of its controls, windowless ones included, answered through WM_GETOBJECT in the design's tab order.
 #pragma once
 
-#include "Backend.hpp"
+#include "Context.hpp"
 #include "Controls.hpp"
 #include "Windows.hpp"
 
@@ -21,7 +21,7 @@ class AccessibleObject;
 class AccessibleTree {
 public:
     // The controls stay where they are for the tree's life; each control's window is made already.
-    AccessibleTree(Backend& backend, HWND window, const WindowDesign& design,
+    AccessibleTree(Context& context, HWND window, const WindowDesign& design,
                    const std::vector<ControlState>& controls);
     // Disconnects every object it handed out, from this process's holders and from other processes':
     // none outlives the window, however long a screen reader holds on to it.
@@ -65,7 +65,7 @@ private:
     std::size_t focused() const;             // the node with the keyboard focus, or nodes_.size()
     std::size_t hitTest(POINT screen) const; // likewise, for the frontmost node at a point of the client area
 
-    Backend& backend_;
+    Context& context_;
     HWND window_;
     std::vector<Node> nodes_;
 };

@@ -1,7 +1,7 @@
 // Native child windows for text boxes and buttons, and the painting of labels, lines and pictures.
 #include "Controls.hpp"
 
-#include "Backend.hpp"
+#include "Context.hpp"
 
 #include <algorithm>
 
@@ -61,7 +61,7 @@ RECT controlBox(const ControlDesign& control, Twips width, Twips height, const S
     return {box.left, box.top, box.left + box.width, box.top + box.height};
 }
 
-HWND createNativeControl(Backend& backend, HWND parent, const ControlState& control, bool defaultButton) {
+HWND createNativeControl(Context& context, HWND parent, const ControlState& control, bool defaultButton) {
     const ControlDesign& design = *control.design;
     const RECT& box = control.box;
     const wchar_t* className = nullptr;
@@ -72,7 +72,7 @@ HWND createNativeControl(Backend& backend, HWND parent, const ControlState& cont
     if (design.kind == ControlKind::TextBox) {
         className = TextBox::windowClass;
         caption = nullptr; // the text goes to the view, exactly, once the window is there
-        createParams = &backend;
+        createParams = &context;
         exStyle = WS_EX_CLIENTEDGE;
         // The EDIT styles say to outside tools what kind of text box this is; the view itself keeps to
         // one text area's rules: never wrapped, and read-only to everything but the program.

@@ -27,7 +27,7 @@ bool takesFocus(ControlKind kind);
 
 // Creates a text box (the program's own TextBox class) or push button as a child of parent; null where the
 // system refused. A default push button is drawn as the one Enter presses.
-HWND createNativeControl(Backend& backend, HWND parent, const ControlState& control, bool defaultButton);
+HWND createNativeControl(Context& context, HWND parent, const ControlState& control, bool defaultButton);
 
 // A control's box in client pixels, at its designed left and top.
 RECT controlBox(const ControlDesign& control, Twips width, Twips height, const Scale& scale);

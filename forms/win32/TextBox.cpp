@@ -2,7 +2,7 @@
 // scroll bars, caret, clipboard and context menu of its controller.
 #include "TextBox.hpp"
 
-#include "Backend.hpp"
+#include "Context.hpp"
 #include "forms/LineBreaks.hpp"
 #include "forms/Utf16.hpp"
 
@@ -120,8 +120,8 @@ void TextBox::unregisterClass(HINSTANCE instance) { UnregisterClassW(windowClass
 
 TextBox* TextBox::of(HWND hwnd) { return reinterpret_cast<TextBox*>(GetWindowLongPtrW(hwnd, 0)); }
 
-TextBox::TextBox(HWND hwnd, Backend& backend)
-    : hwnd_(hwnd), backend_(backend), controller_(*this, measurer_) {
+TextBox::TextBox(HWND hwnd, Context& context)
+    : hwnd_(hwnd), context_(context), controller_(*this, measurer_) {
     measurer_.setFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
     readSettings();
 }
@@ -129,11 +129,11 @@ TextBox::TextBox(HWND hwnd, Backend& backend)
 // The window owns its view: made as the window is, gone as the window goes.
 LRESULT CALLBACK TextBox::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* backend = static_cast<Backend*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        if (!backend) return FALSE;
+        auto* context = static_cast<Context*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        if (!context) return FALSE;
         try {
             SetWindowLongPtrW(
-                hwnd, 0, reinterpret_cast<LONG_PTR>(std::make_unique<TextBox>(hwnd, *backend).release()));
+                hwnd, 0, reinterpret_cast<LONG_PTR>(std::make_unique<TextBox>(hwnd, *context).release()));
         } catch (...) {
             return FALSE; // no window then: its maker names what could not be built
         }
@@ -145,7 +145,7 @@ LRESULT CALLBACK TextBox::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         std::unique_ptr<TextBox> gone(self);
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
-    return self->backend_.guarded([&] {
+    return self->context_.guarded([&] {
         if (self->filter_)
             if (const std::optional<LRESULT> answer =
                     self->filter_(hwnd, message, wParam, lParam, self->filterData_))

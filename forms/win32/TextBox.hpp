@@ -16,7 +16,7 @@
 
 namespace forms::win32 {
 
-class Backend;
+class Context;
 
 // Whole-pixel advances of single characters plus the font's kerning pairs, which ExtTextOut draws with too.
 class GdiMeasurer final : public CharacterMeasurer {
@@ -45,8 +45,8 @@ public:
     // The view of one of this class's windows, made on its WM_NCCREATE and gone with its WM_NCDESTROY.
     static TextBox* of(HWND hwnd);
 
-    // CreateWindowEx's last argument for this class: the backend, which keeps faults for the event loop.
-    TextBox(HWND hwnd, Backend& backend);
+    // CreateWindowEx's last argument for this class: the context, which keeps faults for the event loop.
+    TextBox(HWND hwnd, Context& context);
     TextBox(const TextBox&) = delete;
     TextBox& operator=(const TextBox&) = delete;
 
@@ -90,7 +90,7 @@ private:
     void toClipboard(std::u16string_view selected) override;
 
     HWND hwnd_;
-    Backend& backend_;
+    Context& context_;
     Filter filter_ = nullptr;
     UINT_PTR filterData_ = 0;
     HFONT font_ = nullptr;

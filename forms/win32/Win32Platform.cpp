@@ -1,7 +1,7 @@
 // The Win32 platform: creates the native windows and runs the message loop.
 #include "Win32Platform.hpp"
 
-#include "Backend.hpp"
+#include "Context.hpp"
 #include "TextBox.hpp"
 #include "Win32Window.hpp"
 
@@ -12,20 +12,20 @@ namespace forms::win32 {
 Win32Platform::Win32Platform() = default;
 
 Win32Platform::~Win32Platform() {
-    if (!backend_) return;
-    Win32Window::unregisterClass(backend_->instance());
-    TextBox::unregisterClass(backend_->instance());
+    if (!context_) return;
+    Win32Window::unregisterClass(context_->instance());
+    TextBox::unregisterClass(context_->instance());
 }
 
 void Win32Platform::prepare() {
-    if (backend_) return;
-    backend_ = std::make_unique<Backend>();
-    Win32Window::registerClass(backend_->instance());
-    TextBox::registerClass(backend_->instance());
+    if (context_) return;
+    context_ = std::make_unique<Context>();
+    Win32Window::registerClass(context_->instance());
+    TextBox::registerClass(context_->instance());
 }
 
 std::unique_ptr<NativeWindow> Win32Platform::createWindow(const WindowDesign& design, WindowEvents& events) {
-    return std::make_unique<Win32Window>(*backend_, design, events);
+    return std::make_unique<Win32Window>(*context_, design, events);
 }
 
 void Win32Platform::reportFailure(const char* what, bool programEnds) {
@@ -37,16 +37,16 @@ void Win32Platform::reportFailure(const char* what, bool programEnds) {
 
 bool Win32Platform::runLoop(LoopFailures&) {
     MSG message{};
-    while (!backend_->failed() && GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (backend_->handleDialogKey(message)) continue;
+    while (!context_->failed() && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (context_->handleDialogKey(message)) continue;
         // Turns key presses into WM_CHAR, which text boxes raise as KeyPress.
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
     // The quit that a failure posts to end any nested loop is taken back: left pending, it would close
     // the message box that reports the failure as soon as it opened.
-    if (backend_->failed()) PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-    backend_->rethrowFailure();
+    if (context_->failed()) PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    context_->rethrowFailure();
     return true;
 }
 

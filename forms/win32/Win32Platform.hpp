@@ -7,7 +7,7 @@
 
 namespace forms::win32 {
 
-class Backend;
+class Context;
 
 class Win32Platform final : public Platform {
 public:
@@ -26,7 +26,7 @@ public:
     void quit() override;
 
 private:
-    std::unique_ptr<Backend> backend_;
+    std::unique_ptr<Context> context_;
 };
 
 // Runs the program on the Win32 platform and returns the process's exit code. A window or resource that

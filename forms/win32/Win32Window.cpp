@@ -40,25 +40,25 @@ bool keyDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
 } // namespace
 
-Win32Window::Win32Window(Backend& backend, const WindowDesign& design, WindowEvents& events)
-    : backend_(backend), design_(design), events_(events) {
+Win32Window::Win32Window(Context& context, const WindowDesign& design, WindowEvents& events)
+    : context_(context), design_(design), events_(events) {
     try {
-        const Scale& scale = backend.scale();
+        const Scale& scale = context.scale();
         const DWORD style = windowStyle(design), exStyle = windowExStyle(design);
         if (design.font) windowFont_ = createFont(*design.font, design.name);
         HMENU menu = design.menu.empty() ? nullptr : buildMenu(design.menu, true);
         RECT outer{0, 0, scale.pixels(design.clientWidth), scale.pixels(design.clientHeight)};
         AdjustWindowRectEx(&outer, style, menu != nullptr, exStyle);
         // No owner: a window of the program stays open when another one goes.
-        CreateWindowExW(exStyle, windowClass, wide(design.caption), style, CW_USEDEFAULT,
-                        CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, nullptr, menu,
-                        backend.instance(), this);
+        CreateWindowExW(exStyle, windowClass, wide(design.caption), style, CW_USEDEFAULT, CW_USEDEFAULT,
+                        outer.right - outer.left, outer.bottom - outer.top, nullptr, menu, context.instance(),
+                        this);
         if (!hwnd_) {
             if (menu) DestroyMenu(menu);
             cannotBuild("the window " + design.name);
         }
         if (design.icon == Picture::ProgramIcon) {
-            Pictures& pictures = backend.pictures();
+            Pictures& pictures = context.pictures();
             SendMessageW(hwnd_, WM_SETICON, ICON_BIG,
                          reinterpret_cast<LPARAM>(pictures.programIcon(GetSystemMetrics(SM_CXICON))));
             SendMessageW(hwnd_, WM_SETICON, ICON_SMALL,
@@ -80,7 +80,7 @@ void Win32Window::release() {
     if (hwnd_) {
         // Messages sent while the window goes (WM_DESTROY, focus changes) find no window object any more.
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-        if (dialogKeys_) backend_.releaseDialogKeys(hwnd_);
+        if (dialogKeys_) context_.releaseDialogKeys(hwnd_);
         DestroyWindow(std::exchange(hwnd_, nullptr));
     }
     for (HFONT font : fonts_)
@@ -91,7 +91,7 @@ void Win32Window::release() {
 HFONT Win32Window::createFont(const Font& font, const std::string& forWhat) {
     // A negative height asks for the character height without the internal leading, as point sizes mean.
     HFONT created =
-        CreateFontW(-backend_.scale().fontPixels(font.points), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL,
+        CreateFontW(-context_.scale().fontPixels(font.points), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL,
                     font.italic, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, wide(font.name));
     if (!created) cannotBuild("the font of " + forWhat);
@@ -136,18 +136,18 @@ void Win32Window::buildControls() {
     for (const ControlDesign& design : design_.controls) {
         HFONT font = design.font   ? createFont(*design.font, design_.name + "." + design.name)
                      : windowFont_ ? windowFont_
-                                   : backend_.defaultFont();
+                                   : context_.defaultFont();
         const int id = firstControlId + static_cast<int>(controls_.size());
         const ControlState& control = controls_.emplace_back(
             ControlState{&design, id, nullptr, font,
-                         controlBox(design, design.width, design.height, backend_.scale()), &design.text});
+                         controlBox(design, design.width, design.height, context_.scale()), &design.text});
         if (takesFocus(design.kind) && (!firstFocus || design.tabIndex < firstFocus->design->tabIndex))
             firstFocus = &control;
     }
     // Rearmost first, as each new child window goes in front of its elder siblings.
     for (auto control = controls_.rbegin(); control != controls_.rend(); ++control) {
         if (isWindowless(control->design->kind)) continue;
-        control->hwnd = createNativeControl(backend_, hwnd_, *control, &*control == firstFocus);
+        control->hwnd = createNativeControl(context_, hwnd_, *control, &*control == firstFocus);
         if (!control->hwnd) cannotBuild("the control " + design_.name + "." + control->design->name);
         const auto index = static_cast<UINT_PTR>(&*control - controls_.data());
         if (control->design->kind == ControlKind::TextBox)
@@ -155,11 +155,11 @@ void Win32Window::buildControls() {
         else
             SetWindowSubclass(control->hwnd, controlProc, index, 0);
     }
-    accessible_ = std::make_unique<AccessibleTree>(backend_, hwnd_, design_, controls_);
+    accessible_ = std::make_unique<AccessibleTree>(context_, hwnd_, design_, controls_);
     focus_ = firstFocus ? firstFocus->hwnd : nullptr;
     dialogKeys_ = std::none_of(controls_.begin(), controls_.end(),
                                [](const ControlState& c) { return c.design->kind == ControlKind::TextBox; });
-    if (dialogKeys_) backend_.takeDialogKeys(hwnd_);
+    if (dialogKeys_) context_.takeDialogKeys(hwnd_);
 }
 
 void Win32Window::show() {
@@ -182,18 +182,18 @@ void Win32Window::show() {
 Twips Win32Window::outerWidth() const {
     RECT outer{};
     GetWindowRect(hwnd_, &outer);
-    return backend_.scale().twips(outer.right - outer.left);
+    return context_.scale().twips(outer.right - outer.left);
 }
 
 Twips Win32Window::outerHeight() const {
     RECT outer{};
     GetWindowRect(hwnd_, &outer);
-    return backend_.scale().twips(outer.bottom - outer.top);
+    return context_.scale().twips(outer.bottom - outer.top);
 }
 
 ControlSize Win32Window::setControlSize(std::size_t control, Twips width, Twips height) {
     ControlState& changed = controls_[control];
-    changed.box = controlBox(*changed.design, width, height, backend_.scale());
+    changed.box = controlBox(*changed.design, width, height, context_.scale());
     if (changed.hwnd)
         SetWindowPos(changed.hwnd, nullptr, changed.box.left, changed.box.top,
                      changed.box.right - changed.box.left, changed.box.bottom - changed.box.top,
@@ -232,13 +232,13 @@ void Win32Window::paint() {
         HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
         HGDIOBJ previous = SelectObject(canvas, bitmap);
         FillRect(canvas, &client, GetSysColorBrush(COLOR_BTNFACE));
-        Pictures& pictures = backend_.pictures();
+        Pictures& pictures = context_.pictures();
         if (design_.picture != Picture::None)
-            paintPicture(canvas, design_.picture, backgroundBox(design_.picture, backend_.scale(), pictures),
+            paintPicture(canvas, design_.picture, backgroundBox(design_.picture, context_.scale(), pictures),
                          pictures);
         for (auto control = controls_.rbegin(); control != controls_.rend(); ++control)
             if (isWindowless(control->design->kind))
-                paintWindowless(canvas, *control, backend_.scale(), pictures);
+                paintWindowless(canvas, *control, context_.scale(), pictures);
         BitBlt(screen, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right - paint.rcPaint.left,
                paint.rcPaint.bottom - paint.rcPaint.top, canvas, paint.rcPaint.left, paint.rcPaint.top,
                SRCCOPY);
@@ -277,7 +277,7 @@ LRESULT CALLBACK Win32Window::windowProc(HWND hwnd, UINT message, WPARAM wParam,
     }
     Win32Window* self = of(hwnd);
     if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
-    return self->backend_.guarded([&] { return self->route(message, wParam, lParam); });
+    return self->context_.guarded([&] { return self->route(message, wParam, lParam); });
 }
 
 // After any event the window may be gone (a handler may unload it): each case returns straight after it.
@@ -340,11 +340,11 @@ LRESULT CALLBACK Win32Window::controlProc(HWND hwnd, UINT message, WPARAM wParam
     if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, controlProc, index);
     Win32Window* self = of(GetParent(hwnd));
     if (!self || message == WM_NCDESTROY) return DefSubclassProc(hwnd, message, wParam, lParam);
-    Backend& backend = self->backend_;
+    Context& context = self->context_;
     try {
         return self->routeControl(hwnd, self->controls_[index], message, wParam, lParam);
     } catch (...) {
-        backend.fail(std::current_exception());
+        context.fail(std::current_exception());
         return 0;
     }
 }

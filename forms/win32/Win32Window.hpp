@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Accessible.hpp"
-#include "Backend.hpp"
+#include "Context.hpp"
 #include "Controls.hpp"
 #include "Windows.hpp"
 
@@ -19,7 +19,7 @@ namespace forms::win32 {
 class Win32Window final : public NativeWindow {
 public:
     // Builds the window hidden; throws std::runtime_error naming what could not be built.
-    Win32Window(Backend& backend, const WindowDesign& design, WindowEvents& events);
+    Win32Window(Context& context, const WindowDesign& design, WindowEvents& events);
     ~Win32Window() override;
     Win32Window(const Win32Window&) = delete;
     Win32Window& operator=(const Win32Window&) = delete;
@@ -55,7 +55,7 @@ private:
     void command(WORD id, WORD notification, HWND from);
     void paint();
 
-    Backend& backend_;
+    Context& context_;
     const WindowDesign& design_;
     WindowEvents& events_;
     HWND hwnd_ = nullptr;

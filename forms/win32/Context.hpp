@@ -22,12 +22,12 @@ struct Oleacc {
     HRESULT(WINAPI* accessibleObjectFromWindow)(HWND, DWORD, REFIID, void**) = nullptr;
 };
 
-class Backend {
+class Context {
 public:
-    Backend();
-    ~Backend();
-    Backend(const Backend&) = delete;
-    Backend& operator=(const Backend&) = delete;
+    Context();
+    ~Context();
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
 
     HINSTANCE instance() const { return instance_; }
     const Scale& scale() const { return scale_; }

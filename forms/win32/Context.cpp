@@ -1,5 +1,5 @@
-// The backend's shared state: set up once for the process, before the first window.
-#include "Backend.hpp"
+// What every window shares, set up once for the process, before the first window.
+#include "Context.hpp"
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -36,20 +36,20 @@ template <typename Function> void bind(HMODULE module, const char* name, Functio
 
 } // namespace
 
-Backend::SystemDllsOnly::SystemDllsOnly() {
+Context::SystemDllsOnly::SystemDllsOnly() {
     if (!SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32))
         throw std::runtime_error("cannot limit loading DLLs to the system folder");
 }
 
 // The OLE picture loader decodes JPEG through COM objects, so the one UI thread is a COM apartment.
-Backend::ComApartment::ComApartment() {
+Context::ComApartment::ComApartment() {
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
         throw std::runtime_error("cannot initialise COM for the picture loader");
 }
 
-Backend::ComApartment::~ComApartment() { CoUninitialize(); }
+Context::ComApartment::~ComApartment() { CoUninitialize(); }
 
-Backend::Backend() : instance_(GetModuleHandleW(nullptr)), scale_(screenDpi()) {
+Context::Context() : instance_(GetModuleHandleW(nullptr)), scale_(screenDpi()) {
     // Loads comctl32 so that the version 6 BUTTON and EDIT classes of the manifest are registered.
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     if (!InitCommonControlsEx(&controls)) throw std::runtime_error("cannot initialise the common controls");
@@ -57,23 +57,23 @@ Backend::Backend() : instance_(GetModuleHandleW(nullptr)), scale_(screenDpi()) {
     defaultFont_ = createMessageFont();
 }
 
-Backend::~Backend() {
+Context::~Context() {
     pictures_.reset();
     if (defaultFont_) DeleteObject(defaultFont_);
 }
 
-void Backend::takeDialogKeys(HWND window) { dialogWindows_.push_back(window); }
+void Context::takeDialogKeys(HWND window) { dialogWindows_.push_back(window); }
 
-void Backend::releaseDialogKeys(HWND window) { std::erase(dialogWindows_, window); }
+void Context::releaseDialogKeys(HWND window) { std::erase(dialogWindows_, window); }
 
-bool Backend::handleDialogKey(MSG& message) {
+bool Context::handleDialogKey(MSG& message) {
     if (!message.hwnd) return false;
     HWND root = GetAncestor(message.hwnd, GA_ROOT);
     if (std::find(dialogWindows_.begin(), dialogWindows_.end(), root) == dialogWindows_.end()) return false;
     return IsDialogMessageW(root, &message);
 }
 
-const Oleacc* Backend::oleacc() {
+const Oleacc* Context::oleacc() {
     if (!oleaccTried_) {
         oleaccTried_ = true;
         if (HMODULE module = LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
@@ -84,12 +84,12 @@ const Oleacc* Backend::oleacc() {
     return oleacc_.lresultFromObject && oleacc_.accessibleObjectFromWindow ? &oleacc_ : nullptr;
 }
 
-void Backend::fail(std::exception_ptr fault) {
+void Context::fail(std::exception_ptr fault) {
     if (!fault_) fault_ = std::move(fault);
     PostQuitMessage(1);
 }
 
-void Backend::rethrowFailure() {
+void Context::rethrowFailure() {
     if (fault_) std::rethrow_exception(std::exchange(fault_, nullptr));
 }
 
