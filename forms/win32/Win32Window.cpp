@@ -368,22 +368,19 @@ std::optional<LRESULT> Win32Window::textBoxFilter(HWND box, UINT message, WPARAM
     return self->routeTextBox(box, control, message, wParam, lParam);
 }
 
-// A text box raises KeyPress for every character before its view sees it. A locked one then keeps the
-// character from the view. (The view itself takes no cut, paste, deletion or undo.)
+// A text box raises KeyPress for every character, which its view never sees: every text box is locked, and
+// the view takes no cut, paste, deletion or undo either.
 std::optional<LRESULT> Win32Window::routeTextBox(HWND box, const ControlState& control, UINT message,
                                                  WPARAM wParam, LPARAM lParam) {
-    const bool locked = control.design->locked;
     switch (message) {
     case WM_CHAR:
         events_.keyPress(static_cast<std::size_t>(&control - controls_.data()),
                          static_cast<char16_t>(wParam));
-        if (locked || !IsWindow(box)) return 0;
-        break;
+        return 0;
     case WM_KEYDOWN:
         // Ctrl+C's character goes to the program (which moves the caret to the end, dropping the
         // selection): the selection is copied first, on the key going down, as Ctrl+Insert does.
-        if (locked && wParam == 'C' && keyDown(VK_CONTROL) && !keyDown(VK_MENU))
-            SendMessageW(box, WM_COPY, 0, 0);
+        if (wParam == 'C' && keyDown(VK_CONTROL) && !keyDown(VK_MENU)) SendMessageW(box, WM_COPY, 0, 0);
         break;
     case WM_IME_STARTCOMPOSITION:
     case WM_IME_COMPOSITION:
