@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace forms {
 
@@ -32,5 +33,9 @@ struct KeyEvent {
 
 // One code per UTF-16 unit of what the key makes, none for a key that makes nothing.
 std::u16string keyPressCodes(const KeyEvent& key);
+
+// Ctrl+C's code, 3: a text box copies its selection before the program hears it, as the program's answer
+// moves the caret to the end, which leaves no selection to copy.
+constexpr bool copiesFirst(std::u16string_view codes) { return codes == u"\x03"; }
 
 } // namespace forms

@@ -266,11 +266,10 @@ bool TextBox::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
-        // Copy comes first: the code that the copy key also produces changes the text, and the new text
-        // moves the caret to the end, which would leave no selection to copy.
-        if (key->matches(QKeySequence::Copy)) copy();
+        const std::u16string codes = keyPressCodes(keyEvent(*key));
+        if (copiesFirst(codes)) copy();
         QPointer<TextBox> alive(this);
-        raise(keyPressCodes(keyEvent(*key)));
+        raise(codes);
         if (!alive) return true;
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true; // Tab and Shift+Tab too: they are key presses here, never a move to the next control

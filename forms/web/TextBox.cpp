@@ -99,9 +99,7 @@ void TextBox::keyDown(val event) {
                       .meta = event["metaKey"].as<bool>(),
                       .altGraph = event.call<bool>("getModifierState", std::string("AltGraph"))};
     const std::u16string codes = keyPressCodes(keyEvent(key));
-    // Copying comes first: the code that Ctrl+C also produces changes the text, and the new text moves the
-    // caret to the end, which would leave no selection to copy.
-    const bool copies = (key.ctrl && !key.alt && codes == u"\x03") || (key.ctrl && key.key == u"Insert");
+    const bool copies = copiesFirst(codes) || (key.ctrl && !key.alt && key.key == u"Insert");
     if (copies) {
         document().call<bool>("execCommand", std::string("copy"));
         event.call<void>("preventDefault");

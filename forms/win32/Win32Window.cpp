@@ -2,6 +2,8 @@
 // forms core's events, and its controls' properties.
 #include "Win32Window.hpp"
 
+#include "forms/Keys.hpp"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -35,8 +37,6 @@ DWORD windowExStyle(const WindowDesign& design) {
     // A tool window stays out of the taskbar unless it asks to be there.
     return WS_EX_TOOLWINDOW | (design.showInTaskbar ? WS_EX_APPWINDOW : 0);
 }
-
-bool keyDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
 } // namespace
 
@@ -374,14 +374,11 @@ std::optional<LRESULT> Win32Window::routeTextBox(HWND box, const ControlState& c
                                                  WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CHAR:
+        if (const char16_t code = static_cast<char16_t>(wParam); copiesFirst({&code, 1}))
+            SendMessageW(box, WM_COPY, 0, 0);
         events_.keyPress(static_cast<std::size_t>(&control - controls_.data()),
                          static_cast<char16_t>(wParam));
         return 0;
-    case WM_KEYDOWN:
-        // Ctrl+C's character goes to the program (which moves the caret to the end, dropping the
-        // selection): the selection is copied first, on the key going down, as Ctrl+Insert does.
-        if (wParam == 'C' && keyDown(VK_CONTROL) && !keyDown(VK_MENU)) SendMessageW(box, WM_COPY, 0, 0);
-        break;
     case WM_IME_STARTCOMPOSITION:
     case WM_IME_COMPOSITION:
     case WM_IME_ENDCOMPOSITION:
