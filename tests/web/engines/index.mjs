@@ -18,8 +18,8 @@
 // page.can (also engine.can) says what else an engine has: cdp (page.cdp(), Chromium's DevTools session),
 // insertText (page.insertText(text), text with no key), parallelPages (more than one page at a time; else one
 // page, reused after its close()). page.raw is the engine's own page or driver, for what only it has.
-// Firefox and WebKit each run on an Xvfb of their own (engine.display, page.display), on the first free display
-// from 100 on (GROMFPAD_DISPLAYS=FIRST-LAST keeps to a range); their clipboard is that X server's. Every
+// Firefox and WebKit each run on an Xvfb of their own (engine.display, page.display), on a display that Xvfb
+// picks itself; their clipboard is that X server's. Every
 // process is ended by its PID, also when the run ends early. A server for the page: serve(folder, { watch:
 // needsWatch(name) }) from lib.mjs, so that the page reports its problems in every engine.
 import * as chromium from './chromium.mjs';

@@ -1,69 +1,43 @@
-// An X server of a test's own (Xvfb on the first free display, found at run time, ended by its PID), and real
-// X input and clipboard on it.
+// An X server of a test's own (Xvfb on a display it picks itself, ended by its PID), and real X input and
+// clipboard on it.
 import { execFile, spawn } from 'node:child_process';
 import { promisify } from 'node:util';
-import { existsSync, readFileSync } from 'node:fs';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { endAtExit } from './common.mjs';
 
-// GROMFPAD_DISPLAYS ("FIRST-LAST") keeps the search to a range of displays; by default 100 to 499.
-function displayRange() {
-  const [first, last] = (process.env.GROMFPAD_DISPLAYS ?? '100-499').split('-').map(Number);
-  return { first, last: last ?? first };
-}
-
-// Whether display NUMBER is another X server's: its lock file names a process that runs. (A lock file left
-// by a server that was killed Xvfb takes over itself.)
-function held(number) {
-  try {
-    const pid = Number(readFileSync(`/tmp/.X${number}-lock`, 'utf8').trim());
-    process.kill(pid, 0);
-    return true;
-  } catch (error) {
-    return error.code === 'EPERM';
-  }
-}
-
-function ownedBy(number, pid) {
-  try {
-    return Number(readFileSync(`/tmp/.X${number}-lock`, 'utf8').trim()) === pid;
-  } catch {
-    return false;
-  }
-}
-
-// Starts Xvfb with a screen of WIDTH × HEIGHT; resolves to { display: ':N', pid, close }.
+// Starts Xvfb with a screen of WIDTH × HEIGHT on a display that it picks itself and tells through a pipe
+// once it is ready (-displayfd), so that two tests never race for one; resolves to { display: ':N', pid,
+// close }.
 export async function startXvfb({ width = 1600, height = 1200 } = {}) {
-  const { first, last } = displayRange();
-  for (let number = first; number <= last; number += 1) {
-    if (held(number)) continue;
-    const child = spawn('Xvfb', [`:${number}`, '-nolisten', 'tcp', '-screen', '0', `${width}x${height}x24`],
-      { stdio: ['ignore', 'ignore', 'pipe'] });
-    let exited = false;
-    child.on('exit', () => { exited = true; });
-    child.stderr.resume();
-    // Ready once its socket is there; gone at once when another server took the display first.
-    for (let wait = 0; wait < 100 && !exited; wait += 1) {
-      if (existsSync(`/tmp/.X11-unix/X${number}`)) {
-        // The socket may be another server's that won the display a moment before this one gave up: the
-        // display is this one's only where its lock file names this server.
-        await sleep(100);
-        if (exited || !ownedBy(number, child.pid)) break;
-        const forget = endAtExit(child.pid);
-        const close = async () => {
-          forget();
-          if (exited) return;
-          const gone = new Promise((resolve) => child.once('exit', resolve));
-          process.kill(child.pid, 'SIGTERM');
-          await gone;
-        };
-        return { display: `:${number}`, pid: child.pid, close };
-      }
-      await sleep(50);
-    }
-    if (!exited) process.kill(child.pid, 'SIGKILL');
-  }
-  throw new Error(`no free X display from :${first} to :${last}`);
+  const child = spawn('Xvfb', ['-displayfd', '3', '-nolisten', 'tcp', '-screen', '0', `${width}x${height}x24`],
+    { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
+  let exited = false;
+  child.on('exit', () => { exited = true; });
+  let errors = '';
+  child.stderr.on('data', (data) => { errors += data; });
+  const number = await new Promise((resolve, reject) => {
+    let told = '';
+    const timer = setTimeout(() => reject(new Error('Xvfb did not tell its display within 20 s')), 20_000);
+    child.stdio[3].on('data', (data) => {
+      told += data;
+      if (!told.includes('\n')) return;
+      clearTimeout(timer);
+      resolve(Number(told.trim()));
+    });
+    child.once('exit', () => {
+      clearTimeout(timer);
+      reject(new Error(`Xvfb ended before it had a display: ${errors.trim()}`));
+    });
+  });
+  const forget = endAtExit(child.pid);
+  const close = async () => {
+    forget();
+    if (exited) return;
+    const gone = new Promise((resolve) => child.once('exit', resolve));
+    process.kill(child.pid, 'SIGTERM');
+    await gone;
+  };
+  return { display: `:${number}`, pid: child.pid, close };
 }
 
 const run = promisify(execFile);
