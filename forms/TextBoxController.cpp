@@ -71,8 +71,6 @@ bool TextBoxController::takes(BoxKey key, Modifiers modifiers) const {
 
 bool TextBoxController::key(BoxKey key, Modifiers modifiers) {
     if (!takes(key, modifiers)) return false;
-    static constexpr Key viewKeys[] = {Key::Left, Key::Right, Key::Up,     Key::Down,
-                                       Key::Home, Key::End,   Key::PageUp, Key::PageDown};
     switch (key) {
     case BoxKey::Insert:
         copy();
@@ -82,7 +80,7 @@ bool TextBoxController::key(BoxKey key, Modifiers modifiers) {
         openContextMenu();
         break;
     default:
-        view_.key(viewKeys[static_cast<std::size_t>(key)], modifiers);
+        view_.key(static_cast<Key>(key), modifiers);
         changed();
         break;
     }

@@ -38,15 +38,15 @@ private:
 
 // The keys a text box takes for itself, whatever the platform calls them.
 enum class BoxKey {
-    // The view's own keys.
-    Left,
-    Right,
-    Up,
-    Down,
-    Home,
-    End,
-    PageUp,
-    PageDown,
+    // The view's own keys, each the view's Key of the same value.
+    Left = int(Key::Left),
+    Right = int(Key::Right),
+    Up = int(Key::Up),
+    Down = int(Key::Down),
+    Home = int(Key::Home),
+    End = int(Key::End),
+    PageUp = int(Key::PageUp),
+    PageDown = int(Key::PageDown),
     // Ctrl+Insert copies; the Menu key and Shift+F10 open the context menu.
     Insert,
     F10,
