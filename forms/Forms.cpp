@@ -18,16 +18,14 @@ Twips Control::width() const { return form_.controls_[index_].width; }
 
 Twips Control::height() const { return form_.controls_[index_].height; }
 
-void Control::setWidth(Twips width) {
-    Form::ControlState& state = form_.controls_[index_];
-    const ControlSize taken = form_.native_->setControlSize(index_, std::max(width, Twips{0}), state.height);
-    state.width = taken.width;
-    state.height = taken.height;
-}
+void Control::setWidth(Twips width) { resize(std::max(width, Twips{0}), height()); }
 
-void Control::setHeight(Twips height) {
+void Control::setHeight(Twips height) { resize(width(), std::max(height, Twips{0})); }
+
+// The core keeps the size the control took, which the screen's pixels may have rounded.
+void Control::resize(Twips width, Twips height) {
+    const ControlSize taken = form_.native_->setControlSize(index_, width, height);
     Form::ControlState& state = form_.controls_[index_];
-    const ControlSize taken = form_.native_->setControlSize(index_, state.width, std::max(height, Twips{0}));
     state.width = taken.width;
     state.height = taken.height;
 }

@@ -31,6 +31,7 @@ public:
 private:
     friend class Form;
     Control(Form& form, std::size_t index) : form_(form), index_(index) {}
+    void resize(Twips width, Twips height);
 
     Form& form_;
     std::size_t index_; // in the design's controls
