@@ -96,7 +96,7 @@ private:
 //
 // A window is built whole or not at all: when its construction, its Load or its first showing fails, it
 // is unloaded again before the error goes on.
-class Runtime : private LoopFailures {
+class Runtime final : private LoopFailures {
 public:
     using Factory = std::function<std::unique_ptr<Form>(Runtime&)>;
 
