@@ -1,5 +1,5 @@
 // What the program tells the user and leaves behind when the platform or a window cannot be built.
-#include "scripted/ScriptedPlatform.hpp"
+#include "forms/scripted/ScriptedPlatform.hpp"
 
 #include "ui/Program.hpp"
 

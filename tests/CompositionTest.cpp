@@ -1,5 +1,5 @@
 // An input method's composition, step by step, as the key presses the program hears.
-#include "forms/Composition.hpp"
+#include "forms/core/Composition.hpp"
 
 #include <gtest/gtest.h>
 

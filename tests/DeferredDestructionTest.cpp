@@ -1,7 +1,7 @@
 // Windows unloaded during an event are destroyed once the event is over, and destroying one may itself
 // raise events (a native window going tells others it lost the focus): each window still goes exactly once.
-#include "forms/Forms.hpp"
-#include "scripted/ScriptedPlatform.hpp"
+#include "forms/core/Forms.hpp"
+#include "forms/scripted/ScriptedPlatform.hpp"
 
 #include <gtest/gtest.h>
 

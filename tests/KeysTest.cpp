@@ -1,5 +1,5 @@
 // Which codes a key makes: the Windows program's keyboard, measured under Wine with real X keys.
-#include "forms/Keys.hpp"
+#include "forms/core/Keys.hpp"
 
 #include <gtest/gtest.h>
 

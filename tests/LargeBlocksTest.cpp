@@ -1,6 +1,6 @@
 // The Windows program's reuse of large blocks, driven as the program's text drives it: each key makes the
 // new text while the old one is still in use, then frees the old one.
-#include "forms/LargeBlocks.hpp"
+#include "app/LargeBlocks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ struct CountedHeap {
     }
 };
 
-using Blocks = forms::LargeBlocks<CountedHeap, 4>;
+using Blocks = app::LargeBlocks<CountedHeap, 4>;
 constexpr std::size_t large = Blocks::threshold;
 
 class LargeBlocksTest : public ::testing::Test {

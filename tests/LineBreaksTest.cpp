@@ -1,6 +1,6 @@
 // What the clipboard is handed of the program's text: every kind of line break the text holds, written as
 // the platform writes one.
-#include "forms/LineBreaks.hpp"
+#include "forms/text/LineBreaks.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The whole program on the scripted backend, driven as a user would drive it.
-#include "scripted/ScriptedPlatform.hpp"
+#include "forms/scripted/ScriptedPlatform.hpp"
 
 #include "cycle/Module1.hpp"
 #include "ui/Program.hpp"

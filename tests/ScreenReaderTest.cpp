@@ -1,5 +1,5 @@
 // What every backend tells a screen reader of a design: the reading order, decoration, and how captions read.
-#include "forms/ScreenReader.hpp"
+#include "forms/core/ScreenReader.hpp"
 #include "ui/FrmAbout.hpp"
 #include "ui/FrmPad.hpp"
 

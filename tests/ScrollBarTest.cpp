@@ -1,5 +1,5 @@
 // When a scroll bar is worth drawing again, and what a drawn bar's thumb and track do when pressed.
-#include "forms/ScrollBar.hpp"
+#include "forms/text/ScrollBar.hpp"
 
 #include <gtest/gtest.h>
 

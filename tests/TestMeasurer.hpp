@@ -2,7 +2,7 @@
 // pairs when asked for, and a count of the units it was asked to measure.
 #pragma once
 
-#include "forms/TextView.hpp"
+#include "forms/text/TextView.hpp"
 
 #include <cstddef>
 #include <string_view>

@@ -1,5 +1,5 @@
 // The block view's rules against the obvious way: split the whole shown text into lines, group them.
-#include "forms/TextBlocks.hpp"
+#include "forms/text/TextBlocks.hpp"
 
 #include <gtest/gtest.h>
 

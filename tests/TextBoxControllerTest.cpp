@@ -2,7 +2,7 @@
 // what the backend hears after each change, and the character widths it keeps.
 #include "TestMeasurer.hpp"
 
-#include "forms/TextBoxController.hpp"
+#include "forms/text/TextBoxController.hpp"
 
 #include <gtest/gtest.h>
 

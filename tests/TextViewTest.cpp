@@ -1,7 +1,7 @@
 // The text view's caret, selection, mouse, scrolling and repainting rules on small texts.
 #include "TestMeasurer.hpp"
 
-#include "forms/TextView.hpp"
+#include "forms/text/TextView.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // whole), over random sessions, and what a key at the end of a long text costs in units measured.
 #include "TestMeasurer.hpp"
 
-#include "forms/TextView.hpp"
+#include "forms/text/TextView.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // on the testbed's command line.
 #pragma once
 
-#include "forms/Forms.hpp"
+#include "forms/core/Forms.hpp"
 #include "ui/Program.hpp"
 
 #include <cstddef>

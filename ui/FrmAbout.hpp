@@ -1,7 +1,7 @@
 // frmAbout: the credits window over its dark backdrop, closed by its OK button.
 #pragma once
 
-#include "forms/Forms.hpp"
+#include "forms/core/Forms.hpp"
 
 namespace ui {
 

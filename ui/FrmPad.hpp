@@ -1,7 +1,7 @@
 // frmPad: the main window, a plain-looking text pad whose text area answers every key with the letter cycle.
 #pragma once
 
-#include "forms/Forms.hpp"
+#include "forms/core/Forms.hpp"
 
 namespace ui {
 

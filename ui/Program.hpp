@@ -1,7 +1,7 @@
 // The program as a whole: its two windows, with frmPad as the startup window.
 #pragma once
 
-#include "forms/Forms.hpp"
+#include "forms/core/Forms.hpp"
 
 namespace ui {
 

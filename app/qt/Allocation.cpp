@@ -1,6 +1,6 @@
 // The program's operator new and delete: the C library's, except that blocks of a long text are kept for
-// reuse (forms/LargeBlocks.hpp says why). Qt's own threads allocate through these too.
-#include "forms/LargeBlocks.hpp"
+// reuse (app/LargeBlocks.hpp says why). Qt's own threads allocate through these too.
+#include "app/LargeBlocks.hpp"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,12 +13,12 @@ namespace {
 // apart by its address alone, without the lock.
 struct Heap {
     static void* allocate(std::size_t size) {
-        return std::aligned_alloc(forms::LargeBlocks<Heap>::granularity, size);
+        return std::aligned_alloc(app::LargeBlocks<Heap>::granularity, size);
     }
     static void release(void* block) { std::free(block); }
 };
 
-using Blocks = forms::LargeBlocks<Heap>;
+using Blocks = app::LargeBlocks<Heap>;
 
 constinit Blocks largeBlocks;
 constinit std::mutex largeBlocksLock;

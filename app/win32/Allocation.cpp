@@ -1,6 +1,6 @@
 // The program's operator new and delete: the heap's, except that blocks of a long text are kept for reuse
-// (LargeBlocks.hpp says why).
-#include "forms/LargeBlocks.hpp"
+// (app/LargeBlocks.hpp says why).
+#include "app/LargeBlocks.hpp"
 #include "forms/win32/Windows.hpp"
 
 #include <atomic>
@@ -14,7 +14,7 @@ struct Heap {
     static void release(void* block) { std::free(block); }
 };
 
-constinit forms::LargeBlocks<Heap> largeBlocks;
+constinit app::LargeBlocks<Heap> largeBlocks;
 // Only the window's thread runs the program's code, so the lock is never waited for; it is there for a
 // thread that some system library might start.
 constinit std::atomic_flag largeBlocksBusy = ATOMIC_FLAG_INIT;
@@ -33,7 +33,7 @@ public:
 } // namespace
 
 void* operator new(std::size_t size) {
-    if (size >= forms::LargeBlocks<Heap>::threshold) {
+    if (size >= app::LargeBlocks<Heap>::threshold) {
         Locked locked;
         if (void* block = largeBlocks.take(size)) return block;
     }

@@ -2,7 +2,7 @@
 // Free of Qt headers, so that the start routine needs only the forms interface.
 #pragma once
 
-#include "forms/Platform.hpp"
+#include "forms/core/Platform.hpp"
 
 namespace forms::qt {
 

@@ -5,7 +5,7 @@
 #include "GuardedApplication.hpp"
 #include "TextBox.hpp"
 #include "X11.hpp"
-#include "forms/ScreenReader.hpp"
+#include "forms/core/ScreenReader.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -161,7 +161,7 @@ void FormWindow::buildControls() {
     client_->setReadingOrder(readingOrder());
 }
 
-// The controls in the order every backend reads them (forms/ScreenReader.hpp).
+// The controls in the order every backend reads them (forms/core/ScreenReader.hpp).
 QList<QObject*> FormWindow::readingOrder() const {
     QList<QObject*> order;
     for (const ControlDesign* design : forms::readingOrder(design_)) {

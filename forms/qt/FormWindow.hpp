@@ -5,7 +5,7 @@
 
 #include "Pictures.hpp"
 #include "Scale.hpp"
-#include "forms/Platform.hpp"
+#include "forms/core/Platform.hpp"
 
 #include <QMainWindow>
 

@@ -1,7 +1,7 @@
 // The pictures the program ships, loaded once from the resources compiled into the program.
 #pragma once
 
-#include "forms/Design.hpp"
+#include "forms/core/Design.hpp"
 
 #include <QIcon>
 #include <QPixmap>

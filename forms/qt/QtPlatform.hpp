@@ -2,7 +2,7 @@
 // Free of Qt headers, so that the start routine and the tests need only the forms interface.
 #pragma once
 
-#include "forms/Platform.hpp"
+#include "forms/core/Platform.hpp"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // The shared twips-and-pixels scale at a Qt screen's logical DPI, and its boxes as Qt rectangles.
 #pragma once
 
-#include "forms/Scale.hpp"
+#include "forms/core/Scale.hpp"
 
 #include <QRect>
 

@@ -5,8 +5,8 @@
 #include "KeyCodes.hpp"
 #include "TextBoxAccessible.hpp"
 
-#include "forms/LineBreaks.hpp"
-#include "forms/Utf16.hpp"
+#include "forms/core/Utf16.hpp"
+#include "forms/text/LineBreaks.hpp"
 
 #include <QAccessible>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // shows it, and it reports every character a key or an input method produces instead of inserting it.
 #pragma once
 
-#include "forms/TextBoxController.hpp"
+#include "forms/text/TextBoxController.hpp"
 
 #include <QAbstractScrollArea>
 #include <QTimer>

@@ -1,8 +1,8 @@
 // Elements, captions and listeners: the backend's few ways into the page.
 #include "Dom.hpp"
 
-#include "forms/Design.hpp"
-#include "forms/Utf16.hpp"
+#include "forms/core/Design.hpp"
+#include "forms/core/Utf16.hpp"
 
 #include <emscripten/bind.h>
 

@@ -18,7 +18,7 @@ val document();
 val element(const char* tag, const char* className = nullptr, val parent = val::undefined());
 void setText(val node, const std::u16string& text);
 std::string px(double pixels);
-// A caption as it reads (forms/Design.hpp), its access key underlined; returns that key in lower case (0
+// A caption as it reads (forms/core/Design.hpp), its access key underlined; returns that key in lower case (0
 // where there is none).
 char16_t appendCaption(val parent, const std::u16string& caption);
 void setHidden(val node, bool hidden);

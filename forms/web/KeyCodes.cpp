@@ -1,7 +1,7 @@
 // KeyboardEvent's names for keys, and input events, in the program's own terms.
 #include "KeyCodes.hpp"
 
-#include "forms/Utf16.hpp"
+#include "forms/core/Utf16.hpp"
 
 namespace forms::web {
 namespace {

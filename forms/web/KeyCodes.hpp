@@ -2,7 +2,7 @@
 // browser.
 #pragma once
 
-#include "forms/Keys.hpp"
+#include "forms/core/Keys.hpp"
 
 #include <string>
 #include <string_view>
@@ -16,13 +16,13 @@ struct KeyDown {
     bool shift = false, ctrl = false, alt = false, meta = false, altGraph = false;
 };
 
-// The key as the core's key rules take it (forms/Keys.hpp).
+// The key as the core's key rules take it (forms/core/Keys.hpp).
 KeyEvent keyEvent(const KeyDown& key);
 
 // The codes of an input event that no handled keydown came with (an on-screen keyboard's keys, a character
 // a dead key makes): a new paragraph or line is Enter, a deletion backwards Backspace, inserted text its
 // characters; a replacement of text already there, and every other kind, nothing. Compositions are
-// followed on their own (forms/Composition.hpp).
+// followed on their own (forms/core/Composition.hpp).
 std::u16string inputCodes(std::string_view inputType, std::u16string_view data);
 
 } // namespace forms::web

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Dom.hpp"
-#include "forms/Design.hpp"
+#include "forms/core/Design.hpp"
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Dom.hpp"
-#include "forms/ScrollBar.hpp"
+#include "forms/text/ScrollBar.hpp"
 
 #include <array>
 #include <optional>

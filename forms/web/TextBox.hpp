@@ -6,8 +6,8 @@
 
 #include "Dom.hpp"
 #include "ScrollBars.hpp"
-#include "forms/Composition.hpp"
-#include "forms/TextBlocks.hpp"
+#include "forms/core/Composition.hpp"
+#include "forms/text/TextBlocks.hpp"
 
 #include <functional>
 #include <string>

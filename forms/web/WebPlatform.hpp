@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Dom.hpp"
-#include "forms/Platform.hpp"
+#include "forms/core/Platform.hpp"
 
 #include <vector>
 

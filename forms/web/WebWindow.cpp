@@ -2,8 +2,8 @@
 #include "WebWindow.hpp"
 
 #include "WebPlatform.hpp"
-#include "forms/ScreenReader.hpp"
-#include "forms/Utf16.hpp"
+#include "forms/core/ScreenReader.hpp"
+#include "forms/core/Utf16.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include "Dom.hpp"
 #include "MenuBar.hpp"
 #include "TextBox.hpp"
-#include "forms/Platform.hpp"
-#include "forms/Scale.hpp"
+#include "forms/core/Platform.hpp"
+#include "forms/core/Scale.hpp"
 
 #include <memory>
 #include <optional>

@@ -1,7 +1,7 @@
 // The program's own MSAA objects: one COM object per node of a window's tree, answering from the tree.
 #include "Accessible.hpp"
 
-#include "forms/ScreenReader.hpp"
+#include "forms/core/ScreenReader.hpp"
 
 #include <oleacc.h>
 

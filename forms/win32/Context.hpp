@@ -6,7 +6,7 @@
 
 #include "Pictures.hpp"
 #include "Windows.hpp"
-#include "forms/Scale.hpp"
+#include "forms/core/Scale.hpp"
 
 #include <unknwn.h>
 

@@ -5,9 +5,9 @@
 #include "Pictures.hpp"
 #include "TextBox.hpp"
 #include "Windows.hpp"
-#include "forms/Scale.hpp"
+#include "forms/core/Scale.hpp"
 
-#include "forms/Design.hpp"
+#include "forms/core/Design.hpp"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 #include "TextBox.hpp"
 
 #include "Context.hpp"
-#include "forms/LineBreaks.hpp"
-#include "forms/Utf16.hpp"
+#include "forms/core/Utf16.hpp"
+#include "forms/text/LineBreaks.hpp"
 
 #include <algorithm>
 #include <climits>

@@ -4,7 +4,7 @@
 
 #include "Windows.hpp"
 
-#include "forms/TextBoxController.hpp"
+#include "forms/text/TextBoxController.hpp"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The Win32 backend: a forms::Platform whose windows are native Win32 windows (no <windows.h> here).
 #pragma once
 
-#include "forms/Platform.hpp"
+#include "forms/core/Platform.hpp"
 
 #include <memory>
 

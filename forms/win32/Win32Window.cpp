@@ -2,7 +2,7 @@
 // forms core's events, and its controls' properties.
 #include "Win32Window.hpp"
 
-#include "forms/Keys.hpp"
+#include "forms/core/Keys.hpp"
 
 #include <commctrl.h>
 

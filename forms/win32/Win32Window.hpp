@@ -7,7 +7,7 @@
 #include "Controls.hpp"
 #include "Windows.hpp"
 
-#include "forms/Platform.hpp"
+#include "forms/core/Platform.hpp"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,6 @@
 // Fuzz target: random sessions of keys, reloads, About and resizes run through the whole program on the
 // scripted backend, with every step checked against a small model of what the user should see.
-#include "scripted/ScriptedPlatform.hpp"
+#include "forms/scripted/ScriptedPlatform.hpp"
 
 #include "cycle/Module1.hpp"
 #include "ui/Program.hpp"

@@ -1,7 +1,7 @@
 // Windows unloaded by their own handlers, from inside the very event that raised them, on the Qt platform:
 // the event returns through the widgets of a window that is gone, so they must still be there then, and
 // gone for good once the event loop takes over. The sanitized build checks every access on the way.
-#include "forms/Forms.hpp"
+#include "forms/core/Forms.hpp"
 #include "forms/qt/QtPlatform.hpp"
 #include "forms/qt/TextBox.hpp"
 

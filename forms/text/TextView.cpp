@@ -3,7 +3,7 @@
 
 #include "LineBreaks.hpp"
 #include "TextChange.hpp"
-#include "Utf16.hpp"
+#include "forms/core/Utf16.hpp"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 // backend told what changed after each of them.
 #include "TextBoxController.hpp"
 
-#include "Utf16.hpp"
+#include "forms/core/Utf16.hpp"
 
 #include <algorithm>
 

@@ -13,7 +13,7 @@
 #include <array>
 #include <cstddef>
 
-namespace forms {
+namespace app {
 
 // System gives and takes the blocks: static void* allocate(std::size_t), null when it has no memory,
 // and static void release(void*).
@@ -73,4 +73,4 @@ private:
     Block kept_{};
 };
 
-} // namespace forms
+} // namespace app

@@ -1,9 +1,10 @@
-// A whole backend without a display: plain state for every window and control, and the same events a
-// real backend raises, so that tests can run the program as a user would and read its state back.
+// The scripted backend, the model a new backend reads first: the whole platform interface without a display,
+// plain state for every window and control and the same events a real backend raises, so that tests can run
+// the program as a user would and read its state back.
 #pragma once
 
-#include "forms/Keys.hpp"
-#include "forms/Platform.hpp"
+#include "forms/core/Keys.hpp"
+#include "forms/core/Platform.hpp"
 
 #include <functional>
 #include <string>

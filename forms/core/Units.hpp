@@ -1,5 +1,5 @@
 // The two units of the program's sizes: twips, in which windows are designed, and pixels, in which they are
-// drawn (forms/Scale.hpp converts between them at a screen's DPI).
+// drawn (forms/core/Scale.hpp converts between them at a screen's DPI).
 #pragma once
 
 #include <cstdint>

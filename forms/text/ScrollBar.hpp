@@ -2,7 +2,7 @@
 // draws themed scroll bars slowly, and a key that moves no thumb by a pixel should not pay for one.
 #pragma once
 
-#include "Units.hpp"
+#include "forms/core/Units.hpp"
 
 #include <algorithm>
 #include <cstdint>
