@@ -4,7 +4,7 @@
 set -euo pipefail
 
 what=${1:-all}
-linux=(cmake g++ make pkg-config python3 googletest libgtest-dev libbenchmark-dev qt6-base-dev libxcb1-dev xvfb xdotool xclip x11-utils xauth fonts-dejavu-core imagemagick)
+linux=(cmake g++ make pkg-config python3 googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev qt6-base-dev libxcb1-dev xvfb xdotool xclip x11-utils xauth fonts-dejavu-core imagemagick)
 # What a user's desktop has and the tests try the program with: a screen reader's bus, a window manager,
 # Wayland; and the checks of what a software centre reads.
 linux+=(at-spi2-core python3-pyatspi dbus dbus-x11 openbox weston qt6-wayland appstream desktop-file-utils lintian dpkg-dev)

@@ -4,6 +4,7 @@
 #include "Utf16.hpp"
 
 #include <stdexcept>
+#include <utility>
 
 namespace forms {
 namespace {
@@ -50,6 +51,27 @@ std::size_t controlIndex(const WindowDesign& design, std::string_view name) {
 
 const MenuDesign* findMenuItem(const WindowDesign& design, std::string_view name) {
     return findIn(design.menu, name);
+}
+
+bool takesFocus(const ControlDesign& control) {
+    return control.kind == ControlKind::TextBox || control.kind == ControlKind::CommandButton;
+}
+
+std::vector<std::size_t> tabOrder(const WindowDesign& design) {
+    std::vector<std::size_t> order;
+    for (std::size_t index = 0; index < design.controls.size(); ++index)
+        if (takesFocus(design.controls[index])) order.push_back(index);
+    // A few controls: a stable insertion, which also keeps the Windows program small.
+    for (std::size_t sorted = 1; sorted < order.size(); ++sorted)
+        for (std::size_t at = sorted;
+             at > 0 && design.controls[order[at]].tabIndex < design.controls[order[at - 1]].tabIndex; --at)
+            std::swap(order[at], order[at - 1]);
+    return order;
+}
+
+std::size_t firstFocus(const WindowDesign& design) {
+    const std::vector<std::size_t> order = tabOrder(design);
+    return order.empty() ? noControl : order.front();
 }
 
 void requireBuildable(const WindowDesign& design) {

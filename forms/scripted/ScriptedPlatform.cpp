@@ -1,15 +1,46 @@
 // The scripted backend's state keeping.
 #include "ScriptedPlatform.hpp"
 
+#include "forms/core/Conventions.hpp"
+#include "forms/core/Design.hpp"
+#include "forms/core/Utf16.hpp"
+#include "forms/text/LineBreaks.hpp"
+
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
 
 namespace scripted {
 
+// A text box's own half: the text view with its controller, measured in a font of 8 pixels a character,
+// copying to the platform's clipboard.
+class ScriptedTextBox final : private forms::TextBoxHost, private forms::TextMeasurer {
+public:
+    explicit ScriptedTextBox(ScriptedPlatform& platform) : platform_(platform), controller_(*this, *this) {
+        controller_.remeasure({.lineHeight = 16, .averageCharWidth = 8, .caretWidth = 1});
+    }
+    forms::TextBoxController& controller() { return controller_; }
+
+private:
+    forms::Pixels width(std::u16string_view run, char32_t) override { return 8 * forms::Pixels(run.size()); }
+    void textChanged() override {}
+    void invalidate(const forms::ViewRect&) override {}
+    void updateBar(forms::Bar, const forms::ScrollBarState&) override {}
+    void caretMoved(const forms::ViewRect&) override {}
+    void selectionChanged(bool) override {}
+    void setAutoscroll(bool) override {}
+    void showContextMenu(forms::ViewPoint) override {}
+    void toClipboard(std::u16string_view selected) override {
+        platform_.clipboard_ = forms::withLineBreaks(selected, forms::windowsConventions.clipboardLineBreak);
+    }
+
+    ScriptedPlatform& platform_;
+    forms::TextBoxController controller_;
+};
+
 ScriptedWindow::ScriptedWindow(ScriptedPlatform& platform, const forms::WindowDesign& design,
                                forms::WindowEvents& events)
-    : platform_(platform), design_(design), events_(events) {
+    : platform_(platform), design_(design), events_(events), focus_(forms::firstFocus(design)) {
     const Failure& failure = platform.failure_;
     if (failure.at == Failure::At::Window && failure.window == design.name)
         throw std::runtime_error("cannot create the window " + design.name);
@@ -28,6 +59,9 @@ ScriptedWindow::ScriptedWindow(ScriptedPlatform& platform, const forms::WindowDe
                                      design.name + "." + control.name);
         }
         controls_.push_back({control.width, control.height, control.text});
+        boxes_.push_back(control.kind == forms::ControlKind::TextBox
+                             ? std::make_unique<ScriptedTextBox>(platform_)
+                             : nullptr);
     }
 }
 
@@ -77,6 +111,65 @@ void ScriptedWindow::press(const forms::KeyEvent& key, std::string_view control)
         events_.keyPress(typedInto, code);
 }
 
+// As a Windows window takes a key: an open menu or the chosen menu bar first, then Alt with a title's access
+// key opens its menu, and anything else goes to the control with the focus.
+void ScriptedWindow::key(const forms::KeyEvent& key, std::optional<forms::BoxKey> boxKey) {
+    if (menuKey(key) || focus_ == forms::noControl) return;
+    const forms::ControlDesign& focused = design_.controls[focus_];
+    if (focused.kind == forms::ControlKind::TextBox) return typeInto(focus_, key, boxKey);
+    const bool presses = key.name == forms::KeyEvent::Name::Enter || (key.text == u" " && !key.ctrl && !key.alt);
+    if (focused.kind == forms::ControlKind::CommandButton && presses) events_.click(focused.name);
+}
+
+// The codes go to the program first; a copying key copies before them, and the box's own key follows them.
+void ScriptedWindow::typeInto(std::size_t control, const forms::KeyEvent& key,
+                              std::optional<forms::BoxKey> boxKey) {
+    forms::TextBoxController& box = boxes_[control]->controller();
+    const std::u16string codes = forms::keyPressCodes(key);
+    if (forms::copiesFirst(codes)) box.copy();
+    ScriptedPlatform& platform = platform_;
+    for (char16_t code : codes) {
+        events_.keyPress(control, code);
+        if (std::find(platform.windows_.begin(), platform.windows_.end(), this) == platform.windows_.end())
+            return; // a handler unloaded the window
+    }
+    const forms::Modifiers modifiers{.shift = key.shift, .control = key.ctrl, .alt = key.alt};
+    if (boxKey && box.takes(*boxKey, modifiers)) box.key(*boxKey, modifiers);
+}
+
+// The title's Click comes as its menu opens, as on every backend.
+void ScriptedWindow::menuOpened(const forms::MenuDesign* title) {
+    openMenu_ = title;
+    if (title) events_.click(title->name);
+}
+
+bool ScriptedWindow::menuKey(const forms::KeyEvent& key) {
+    auto byAccessKey = [&](const std::vector<forms::MenuDesign>& menus) -> const forms::MenuDesign* {
+        for (const forms::MenuDesign& menu : menus)
+            if (key.text.size() == 1 && forms::readCaption(menu.caption).accessKey() == forms::asciiLower(key.text[0]))
+                return &menu;
+        return nullptr;
+    };
+    const bool escape = key.name == forms::KeyEvent::Name::Escape;
+    if (openMenu_) {
+        const forms::MenuDesign* item = escape ? nullptr : byAccessKey(openMenu_->items);
+        openMenu_ = nullptr;
+        menuBarChosen_ = escape; // Escape leaves the title chosen; an item closes the menu bar too
+        if (item) events_.click(item->name);
+        return true;
+    }
+    if (menuBarChosen_) {
+        menuBarChosen_ = false;
+        if (!escape) menuOpened(byAccessKey(design_.menu));
+        return true;
+    }
+    if (!key.alt || key.ctrl) return false;
+    const forms::MenuDesign* title = byAccessKey(design_.menu);
+    if (!title) return false;
+    menuOpened(title);
+    return true;
+}
+
 void ScriptedWindow::resizeOuter(Twips width, Twips height) {
     outerWidth_ = width;
     outerHeight_ = height;
@@ -106,6 +199,7 @@ std::size_t ScriptedWindow::index(std::string_view control) const {
 void ScriptedWindow::show() {
     visible_ = true;
     ++timesShown_;
+    platform_.toFront(this);
 }
 
 forms::ControlSize ScriptedWindow::setControlSize(std::size_t control, Twips width, Twips height) {
@@ -114,6 +208,8 @@ forms::ControlSize ScriptedWindow::setControlSize(std::size_t control, Twips wid
     platform_.sizesGiven_.push_back(height);
     changed.width = width;
     changed.height = height;
+    if (boxes_.at(control))
+        boxes_[control]->controller().setViewport(forms::Pixels(width / 15), forms::Pixels(height / 15));
     return {width, height};
 }
 
@@ -122,13 +218,27 @@ void ScriptedWindow::setControlCaption(std::size_t control, const std::u16string
 }
 
 const std::u16string& ScriptedWindow::setTextBoxText(std::size_t textBox, std::u16string text) {
-    return controls_.at(textBox).text = std::move(text);
+    std::u16string& kept = controls_.at(textBox).text = std::move(text);
+    boxes_.at(textBox)->controller().assign(kept);
+    return kept;
 }
 
 ScriptedWindow* ScriptedPlatform::window(std::string_view name) const {
     auto found = std::find_if(windows_.begin(), windows_.end(),
                               [&](const ScriptedWindow* window) { return window->design().name == name; });
     return found == windows_.end() ? nullptr : *found;
+}
+
+void ScriptedPlatform::toFront(ScriptedWindow* window) {
+    std::erase(windows_, window);
+    windows_.push_back(window);
+}
+
+void ScriptedPlatform::activate(ScriptedWindow& window) { toFront(&window); }
+
+ScriptedWindow* ScriptedPlatform::active() const {
+    auto front = std::find_if(windows_.rbegin(), windows_.rend(), [](const ScriptedWindow* window) { return window->visible(); });
+    return front == windows_.rend() ? nullptr : *front;
 }
 
 void ScriptedPlatform::prepare() {

@@ -5,8 +5,11 @@
 
 #include "forms/core/Keys.hpp"
 #include "forms/core/Platform.hpp"
+#include "forms/text/TextBoxController.hpp"
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +43,8 @@ struct Report {
     bool quitRequested;                   // whether the program had already asked the loop to end
 };
 
+class ScriptedTextBox;
+
 class ScriptedWindow final : public forms::NativeWindow {
 public:
     // Room taken by the frame, title bar and menu bar: 8 x 45 pixels for a sizable window with a menu.
@@ -56,6 +61,9 @@ public:
     // that the page and the Linux program use.
     void type(std::u16string_view keys, std::string_view control = "Text1");
     void press(const forms::KeyEvent& key, std::string_view control = "Text1");
+    // A key as the platform reports it, to whatever has the keyboard: an open menu, the menu bar, or the
+    // focused control. `boxKey` is the text box's own key it is, if any (Home, the arrows, Insert).
+    void key(const forms::KeyEvent& key, std::optional<forms::BoxKey> boxKey = std::nullopt);
     void clickMenu(std::string_view item) { events_.click(item); }
     void clickButton(std::string_view button) { events_.click(button); }
     void close() { events_.closeRequested(); }
@@ -73,6 +81,11 @@ public:
         std::u16string text;
     };
     const ControlState& state(std::string_view control) const { return controls_[index(control)]; }
+    // The control that has the keyboard in this window (its place in the design), or noControl.
+    std::size_t focus() const { return focus_; }
+    // The menu title whose menu is open, and whether the menu bar has the keyboard with no menu open.
+    const forms::MenuDesign* openMenu() const { return openMenu_; }
+    bool menuBarChosen() const { return menuBarChosen_; }
 
     // forms::NativeWindow
     void show() override;
@@ -84,11 +97,18 @@ public:
 
 private:
     std::size_t index(std::string_view control) const;
+    void typeInto(std::size_t control, const forms::KeyEvent& key, std::optional<forms::BoxKey> boxKey);
+    bool menuKey(const forms::KeyEvent& key);
+    void menuOpened(const forms::MenuDesign* title);
 
     ScriptedPlatform& platform_;
     const forms::WindowDesign& design_;
     forms::WindowEvents& events_;
     std::vector<ControlState> controls_; // in the design's order
+    std::vector<std::unique_ptr<ScriptedTextBox>> boxes_; // a text box's view and controller, by control
+    std::size_t focus_;
+    const forms::MenuDesign* openMenu_ = nullptr;
+    bool menuBarChosen_ = false;
     Twips outerWidth_, outerHeight_;
     Twips restoredWidth_ = 0, restoredHeight_ = 0;
     bool visible_ = false;
@@ -104,6 +124,14 @@ public:
 
     // The open window of that name, or null.
     ScriptedWindow* window(std::string_view name) const;
+    // What the user does on the screen as a whole: brings a window forward as a click into it does, and
+    // puts a text on the clipboard as another program would.
+    void activate(ScriptedWindow& window);
+    void setClipboard(std::u16string text) { clipboard_ = std::move(text); }
+    // The window in front, which has the keyboard: the one shown or activated last. Null when none is.
+    ScriptedWindow* active() const;
+    // What other programs read from the clipboard, with the Windows program's line breaks.
+    const std::u16string& clipboard() const { return clipboard_; }
     std::size_t windowCount() const { return windows_.size(); }
     int windowsAskedFor() const { return windowsAskedFor_; } // createWindow's calls, failed ones too
     bool quitRequested() const { return quitRequested_; }
@@ -121,9 +149,13 @@ public:
 
 private:
     friend class ScriptedWindow;
+    friend class ScriptedTextBox;
+    void toFront(ScriptedWindow* window);
+
     Failure failure_;
     std::function<void(ScriptedPlatform&)> user_;
-    std::vector<ScriptedWindow*> windows_;
+    std::vector<ScriptedWindow*> windows_; // from the rearmost to the frontmost
+    std::u16string clipboard_;
     std::vector<Twips> sizesGiven_;
     std::vector<Report> reports_;
     int windowsAskedFor_ = 0;
