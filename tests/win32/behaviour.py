@@ -87,22 +87,26 @@ class Session:
 
     def __init__(self, work):
         self.work = work = os.path.abspath(work)
+        self.xvfb = self.program = self.probe = self.logs = self.prefix = None
+        self.env = dict(os.environ)
+
+    def start(self):
+        work = self.work
         shutil.rmtree(work, ignore_errors=True)
         for sub in ("home", "xdg"):
             os.makedirs(os.path.join(work, sub), mode=0o700)
         base = os.path.join(os.environ["E2E_WORK"], "prefix-base")
         if not os.path.exists(os.path.join(base, "system.reg")):
             raise Failure(f"no base prefix in {base}: the prefix fixture did not run")
-        prefix = os.path.join(work, "prefix")
+        self.prefix = prefix = os.path.join(work, "prefix")
         shutil.copytree(base, prefix, symlinks=True)
         # The program's own desktop, named in the registry, so that wine hands back its exit code.
         with open(os.path.join(prefix, "user.reg"), "a", encoding="utf-8") as reg:
             reg.write(f'\n[Software\\\\Wine\\\\Explorer] 0\n"Desktop"="{DESKTOP}"\n'
                       f'\n[Software\\\\Wine\\\\Explorer\\\\Desktops] 0\n"{DESKTOP}"="1024x768"\n')
-        self.env = dict(os.environ, HOME=f"{work}/home", XDG_RUNTIME_DIR=f"{work}/xdg", WINEPREFIX=prefix,
+        self.env.update(HOME=f"{work}/home", XDG_RUNTIME_DIR=f"{work}/xdg", WINEPREFIX=prefix,
                         WINEARCH="win32", WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
         self.logs = open(os.path.join(work, "wine.log"), "wb")
-        self.xvfb = self.program = self.probe = None
         read, write = os.pipe()
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten",
                                       "tcp"], pass_fds=[write], stdout=self.logs, stderr=self.logs)
@@ -128,14 +132,19 @@ class Session:
 
     def close(self):
         if self.probe:
-            self.probe.stdin.close()
-        subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
+            try:
+                self.probe.stdin.close()
+            except OSError:
+                pass  # the probe has gone already
+        if self.prefix:  # this case's own wineserver, and with it every Windows process of the case
+            subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
         for process in (self.probe, self.program, self.xvfb):
             if process and process.poll() is None:
                 process.kill()
             if process:
                 process.wait()
-        self.logs.close()
+        if self.logs:
+            self.logs.close()
         shutil.rmtree(os.path.join(self.work, "prefix"), ignore_errors=True)
 
     def ask(self, *command):
@@ -326,6 +335,7 @@ def run_case(index):
     failed, number, session = [], 0, None
     try:
         session = Session(os.path.join(os.environ["E2E_WORK"], f"behaviour-{index:02d}"))
+        session.start()
         for number, step in enumerate(case["steps"], 1):
             for action in step.get("do", []):
                 session.do(action)
@@ -343,7 +353,7 @@ def run_case(index):
             if wrong:
                 break
             print(f"ok {RUN}: case {index}, step {number}")
-    except (Failure, subprocess.CalledProcessError) as error:
+    except (Failure, subprocess.CalledProcessError, OSError) as error:
         failed.append(f"FAIL {RUN}: case {index} \"{name}\", step {number}: {error}")
     finally:
         if session:
