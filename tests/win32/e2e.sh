@@ -4,7 +4,7 @@
 #
 #   e2e.sh prefix            boots the Wine prefix that the cases copy (the CTest fixture)
 #   e2e.sh prefix-cleanup    removes it again
-#   e2e.sh CASE              runs one case: typing, caret, resize, about, lifetime, resources, dpi144,
+#   e2e.sh CASE              runs one case: caret, resize, about, resources, dpi144,
 #                            dll-search, unwind (gromfpad-unwind.exe, linked the way gromfpad.exe is),
 #                            startfail, nodisplay, aboutfail, keyfail, accessible, accessible-lifetime,
 #                            view (the text area's own view under the mouse and the wheel)
@@ -18,68 +18,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 main=GromfPad
 about="About GromfPad..."
 
-# Keys in, the whole text out after each step. Starts from a fresh program: an empty text, position 0.
-# Actions: type TEXT (xdotool type), key KEYS (xdotool key), clip TEXT (puts TEXT on the clipboard),
-# copied TEXT (the clipboard must hold TEXT). Plain letters only: xdotool can lose characters that are not
-# on the keymap.
-case_typing() {
-    local steps=(
-        "type|qwertzuiopa|gromf! grom"             # any letter appends the next entry, never itself
-        "type|sdf|gromf! gromf! "                  # the cycle wraps after the space
-        "key|Return|gromf! gromf! \\r\\n"          # Enter: CR LF, and the cycle restarts
-        "type|x|gromf! gromf! \\r\\ng"
-        "key|BackSpace|gromf! gromf! \\r\\n"       # Backspace removes one character and steps back
-        "key|BackSpace|gromf! gromf! \\r"          # only the LF: a lone CR stays and reads back as such
-        "key|BackSpace|gromf! gromf! "
-        "type|k|gromf! gromf! !"                   # the position went back past 0 to 6, then to 5
-        "key|ctrl+h|gromf! gromf! "                # Ctrl+H is code 8: a Backspace
-        "key|ctrl+a|gromf! gromf! !"               # every other control code appends like a letter
-        "key|ctrl+m|gromf! gromf! !\\r\\n"         # Ctrl+M is code 13: an Enter
-        "key|Tab Escape|gromf! gromf! !\\r\\ngr"   # Tab and Escape produce characters too
-        "key|Delete shift+Delete|gromf! gromf! !\\r\\ngr" # locked: Delete and cut remove nothing
-        "clip|PASTED|gromf! gromf! !\\r\\ngr"
-        "key|shift+Insert|gromf! gromf! !\\r\\ngr" # locked: paste inserts nothing
-        "key|ctrl+v|gromf! gromf! !\\r\\ngro"      # Ctrl+V is code 22: one cycle entry, no paste
-        "key|ctrl+z|gromf! gromf! !\\r\\ngrom"     # Ctrl+Z is code 26: no undo either
-        "key|ctrl+Home shift+ctrl+End|gromf! gromf! !\\r\\ngrom" # moving and selecting change nothing
-        "key|ctrl+c|gromf! gromf! !\\r\\ngromf"    # Ctrl+C copies the selection, and is code 3
-        "copied|gromf! gromf! !\\r\\ngrom|"
-        "key|KP_Add KP_Multiply|gromf! gromf! !\\r\\ngromf! " # the numeric pad's characters too
-        # The keys that make no code here, where X11 or a browser would have given one.
-        "key|ctrl+alt+Return ctrl+alt+BackSpace ctrl+alt+Escape ctrl+alt+b ctrl+2 ctrl+6 ctrl+slash ctrl+shift+Return|gromf! gromf! !\\r\\ngromf! "
-        "key|shift+BackSpace|gromf! gromf! !\\r\\ngromf!" # Shift+Backspace is a Backspace
-        "key|ctrl+shift+2 ctrl+shift+6|gromf! gromf! !\\r\\ngromf! g" # Ctrl+@ and Ctrl+^ make codes 0 and 30
-    )
-    start_program
-    expect_eq "the text area starts empty" '""' "$(probe_value text text "$main")"
-    local step action argument expected
-    for step in "${steps[@]}"; do
-        IFS='|' read -r action argument expected <<<"$step"
-        case $action in
-        type) type_text "$argument" ;;
-        key) read -ra names <<<"$argument"; keys "${names[@]}" ;;
-        clip) probe clipboard "$argument" >/dev/null ;;
-        copied)
-            expect_eq "the clipboard after Ctrl+C" "\"$argument\"" "$(probe_value clipboard clipboard)"
-            continue
-            ;;
-        esac
-        expect_text "text after $action '$argument'" "$expected"
-    done
-    expect_eq "the text area keeps the focus" '"GromfPadTextView"' "$(probe_value focus-class focus)"
-}
-
-# The resize rule: the text area is the outer size less 8 x 45 pixels at 96 DPI, never negative.
-check_rule() {
-    local label=$1 outer box
-    outer=$(probe_value outer window "$main")
-    read -r _ _ w h <<<"$outer"
-    local want_h=$((h - 45))
-    ((want_h < 0)) && want_h=0
-    box=$(probe_value box control "$main" GromfPadTextView)
-    expect_eq "$label: text area for outer ${w}x$h" "0 0 $((w - 8)) $want_h" "$box"
-}
-
+# The main window's frame and place; the resize rule at every size is the table's (tests/behaviour).
 case_resize() {
     start_program
     expect_eq "designed client area" "561 424" "$(probe_value client window "$main")"
@@ -92,28 +31,9 @@ case_resize() {
     read -r x y w h <<<"$(probe_value outer window "$main")"
     expect_eq "centred across the work area" $(((work_w - w) / 2)) "$x"
     expect_eq "centred down the work area" $((work_top + (work_h - h) / 2)) "$y"
-    check_rule "when first shown"
-
-    # The designed client size plus the rule's allowance gives exactly the designed client size.
+    # The designed client size plus the rule's allowance gives the text area the whole client area.
     probe resize "$main" $((561 + 8)) $((424 + 45)) >/dev/null
     expect_eq "text area at the designed outer size" "0 0 561 424" "$(probe_value box control "$main" GromfPadTextView)"
-    local size
-    for size in "800 600" "300 200" "120 60"; do
-        probe resize "$main" $size >/dev/null
-        check_rule "after a resize to $size"
-    done
-    probe resize "$main" 700 500 >/dev/null
-    probe show "$main" maximize >/dev/null
-    expect_eq "maximised" 1 "$(probe_value zoomed window "$main")"
-    check_rule "maximised"
-    probe show "$main" restore >/dev/null
-    expect_eq "restored" "700 500" "$(probe_value outer window "$main" | cut -d' ' -f3-)"
-    check_rule "restored"
-    probe show "$main" minimize >/dev/null
-    expect_eq "minimised" 1 "$(probe_value iconic window "$main")"
-    check_rule "minimised"
-    probe show "$main" restore >/dev/null
-    check_rule "restored after minimising"
 }
 
 open_about() {
@@ -121,18 +41,7 @@ open_about() {
     expect_eq "one About window after File > About" 1 "$(probe_value count count "$about" 1 10000)"
 }
 
-# A real click into the visible top rows of the main window's text area, which About never covers.
-click_main() {
-    read -r x y _ _ <<<"$(probe_value screen control "$main" GromfPadTextView)"
-    click_at $((x + 40)) $((y + 8))
-}
-
-# A real click on About's backdrop, left of its logo line, where nothing reacts to it.
-click_about() {
-    read -r x y _ _ <<<"$(probe_value outer window "$about")"
-    click_at $((x + 300)) $((y + 150))
-}
-
+# The About window's frame, size and place, and its OK's; what About does is the table's (tests/behaviour).
 case_about() {
     start_program
     open_about
@@ -144,52 +53,7 @@ case_about() {
     read -r x y w h <<<"$(probe_value outer window "$about")"
     expect_eq "About centred across the work area" $(((work_w - w) / 2)) "$x"
     expect_eq "About centred down the work area" $((work_top + (work_h - h) / 2)) "$y"
-    expect_eq "OK holds the focus" '"&OK"' "$(probe_value focus-text focus)"
     expect_eq "OK's place and size" "504 168 81 25" "$(probe_value box control "$about" Button)"
-
-    click_main
-    expect_eq "a click brings the main window forward" "\"$main\"" "$(probe_value foreground focus)"
-    type_text abc
-    expect_text "typing in the main window with About open" "gro"
-    keys alt+f a
-    expect_eq "File > About again: still one About window" 1 "$(probe_value count count "$about")"
-    expect_eq "File > About again brings it forward" "\"$about\"" "$(probe_value foreground focus)"
-
-    click_control "$about" Button
-    expect_eq "a click on OK closes About" 0 "$(probe_value count count "$about" 0 10000)"
-    expect_eq "the program runs on with its main window" 1 "$(probe_value alive alive gromfpad.exe)"
-    expect_text "the main window's text stays" "gro"
-    open_about
-    expect_eq "a fresh About window has the focus on OK" '"&OK"' "$(probe_value focus-text focus)"
-    keys Return
-    expect_eq "Enter presses OK" 0 "$(probe_value count count "$about" 0 10000)"
-    open_about
-    keys space
-    expect_eq "Space presses OK" 0 "$(probe_value count count "$about" 0 10000)"
-}
-
-case_lifetime() {
-    start_program
-    type_text abc
-    expect_text "some text before leaving" "gro"
-    open_about
-    click_main
-    keys alt+f x
-    expect_eq "File > Exit closes the main window at once" 0 "$(probe_value count count "$main" 0 10000)"
-    expect_eq "About stays" 1 "$(probe_value count count "$about")"
-    expect_eq "the program runs on while About is open" 1 "$(probe_value alive alive gromfpad.exe)"
-    click_about
-    expect_eq "a click brings About forward" "\"$about\"" "$(probe_value foreground focus)"
-    keys Return
-    expect_eq "Enter presses OK" 0 "$(probe_value count count "$about" 0 10000)"
-    expect_eq "OK on the last window ends the program" 0 "$(probe_value alive alive gromfpad.exe 0 10000)"
-
-    # The title bar's close (Alt+F4 goes the same way, through WM_CLOSE) with no About window.
-    start_program
-    type_text ab
-    expect_text "text before closing" "gr"
-    keys alt+F4
-    expect_eq "closing the main window ends the program" 0 "$(probe_value alive alive gromfpad.exe 0 10000)"
 }
 
 case_resources() {
@@ -630,7 +494,7 @@ prefix)
 prefix-cleanup)
     rm -rf "$base_prefix" "$E2E_WORK/boot"
     ;;
-typing | caret | resize | about | lifetime | resources | dpi144 | dll-search | unwind | startfail | nodisplay | \
+caret | resize | about | resources | dpi144 | dll-search | unwind | startfail | nodisplay | \
     aboutfail | keyfail | accessible | accessible-lifetime | view | screenshots)
     need_tools wine wineserver
     [[ $what != screenshots ]] || out=$(realpath "${2:?screenshots needs a folder to write to}")

@@ -203,20 +203,6 @@ type_text() {
     xdotool type --delay 60 "$1"
 }
 
-# A left click at a point of the Wine desktop (its pixels are the screen's).
-click_at() {
-    xdotool mousemove --sync "$1" "$2" click 1
-}
-
-# Clicks the middle of a window's child control of the given class.
-click_control() {
-    local screen
-    screen=$(probe_value screen control "$1" "$2")
-    [[ -n $screen ]] || { fail "$2 of \"$1\" is there to click" "a control" "none"; return; }
-    read -r x y w h <<<"$screen"
-    click_at $((x + w / 2)) $((y + h / 2))
-}
-
 fail() {
     log "FAIL: $1: expected $2, got $3"
     failures=$((failures + 1))

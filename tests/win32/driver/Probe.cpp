@@ -6,7 +6,9 @@
 // --desktop joins the program's Wine virtual desktop (explorer /desktop=NAME), whose windows a process
 // started on the default desktop does not see.
 //
-//   windows                             every top-level window: handle, process, class, visibility, caption
+//   windows [EXE]                       every top-level window: handle, process, class, visibility, caption;
+//                                       or only the shown ones of that program, menus left out ("shown
+//                                       CAPTION")
 //   count CAPTION [N [MS]]              how many top-level windows have that caption (waits up to MS for N)
 //   window CAPTION                      its class, styles, outer and client sizes, position, state
 //   control CAPTION CLASS               its first child of that class: id, styles, box, text
@@ -16,13 +18,17 @@
 //   message CAPTION [shown|gone [MS]]   a message box of that caption: its text, and its process's other
 //                                       shown windows, each enabled or not (waits up to MS for it to be
 //                                       shown or gone)
-//   focus                               the foreground window and the control with the keyboard focus
+//   focus                               the foreground window and the control with the keyboard focus: its
+//                                       class, text and accessible name
 //   alive EXE [0|1 [MS]]                whether a process of that file name runs (waits up to MS for it)
 //   version PATH                        the version record of a file
 //   icons PATH                          the images of a file's first icon group
 //   resize CAPTION WIDTH HEIGHT         gives the window that outer size in pixels
-//   show CAPTION maximize|minimize|restore
+//   show CAPTION maximize|minimize|restore   as the title bar's buttons do (WM_SYSCOMMAND)
 //   activate CAPTION                    brings the window to the foreground
+//   menu CAPTION                        the window's menu bar titles and its shown popup menu's items:
+//                                       "title N CAPTION [hilite] screen X Y W H", "popup TITLE-N screen
+//                                       X Y W H", "item N CAPTION [separator] [hilite] screen X Y W H"
 //   clipboard [TEXT]                    puts TEXT on the clipboard, or prints what is on it
 //   screen                              the screen's DPI and the desktop's work area
 //   memory EXE                          a process's working set and private bytes in KB, and what
@@ -260,6 +266,26 @@ int listWindows() {
     return 0;
 }
 
+// The windows a user sees of one program: shown top-level windows of its processes, its menus left out.
+int listShownWindows(const std::wstring& exe) {
+    std::vector<DWORD> processes;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); snapshot != INVALID_HANDLE_VALUE && more;
+         more = Process32NextW(snapshot, &entry))
+        if (_wcsicmp(entry.szExeFile, exe.c_str()) == 0) processes.push_back(entry.th32ProcessID);
+    if (snapshot != INVALID_HANDLE_VALUE) CloseHandle(snapshot);
+    for (HWND hwnd : topLevelWindows()) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(hwnd, &pid);
+        if (IsWindowVisible(hwnd) && className(hwnd) != L"#32768" &&
+            std::find(processes.begin(), processes.end(), pid) != processes.end())
+            std::printf("shown %s\n", escaped(caption(hwnd)).c_str());
+    }
+    return 0;
+}
+
 int describeWindow(const std::wstring& wanted) {
     HWND hwnd = windowCaptioned(wanted);
     if (!hwnd) return missingWindow(wanted);
@@ -382,6 +408,8 @@ int printMessage(const std::wstring& wanted, const std::wstring& until, long mil
     return 0;
 }
 
+std::string accessibleName(HWND hwnd);
+
 int printFocus() {
     HWND foreground = GetForegroundWindow();
     std::printf("foreground %s\n", escaped(foreground ? caption(foreground) : L"").c_str());
@@ -391,8 +419,9 @@ int printFocus() {
         thread.hwndFocus) {
         std::printf("focus-class %s\nfocus-text %s\n", escaped(className(thread.hwndFocus)).c_str(),
                     escaped(controlText(thread.hwndFocus)).c_str());
+        std::printf("focus-name %s\n", accessibleName(thread.hwndFocus).c_str());
     } else {
-        std::printf("focus-class \"\"\nfocus-text \"\"\n");
+        std::printf("focus-class \"\"\nfocus-text \"\"\nfocus-name \"\"\n");
     }
     return 0;
 }
@@ -494,10 +523,53 @@ int resizeWindow(const std::wstring& wanted, int width, int height) {
 int showWindow(const std::wstring& wanted, const std::wstring& how) {
     HWND hwnd = windowCaptioned(wanted);
     if (!hwnd) return missingWindow(wanted);
-    const int command = how == L"maximize" ? SW_MAXIMIZE : how == L"minimize" ? SW_MINIMIZE : SW_RESTORE;
-    ShowWindow(hwnd, command);
+    // The system command that the title bar's buttons send, so that the program sees what a click gives it.
+    const WPARAM command = how == L"maximize" ? SC_MAXIMIZE : how == L"minimize" ? SC_MINIMIZE : SC_RESTORE;
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(hwnd, WM_SYSCOMMAND, command, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
     std::printf("shown %s\n", utf8(how).c_str());
     return 0;
+}
+
+// What the window's menus show (see MenuHook.cpp): the hook library sits beside the probe, runs inside the
+// program's thread for one registered message and writes its answer into memory that the probe names.
+int printMenus(const std::wstring& wanted) {
+    HWND hwnd = windowCaptioned(wanted);
+    if (!hwnd) return missingWindow(wanted);
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring library = path;
+    library = library.substr(0, library.find_last_of(L"\\/") + 1) + L"gromfpad-menuhook.dll";
+    HMODULE module = LoadLibraryW(library.c_str());
+    auto hook =
+        module
+            ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(module, "gromfpadMenuHook")))
+            : nullptr;
+    if (!hook) {
+        std::printf("error cannot load %s\n", escaped(library).c_str());
+        return 2;
+    }
+    constexpr DWORD size = 65536;
+    const std::wstring name = L"GromfPadProbeMenu" + std::to_wstring(GetCurrentProcessId());
+    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, name.c_str());
+    auto* view =
+        mapping ? static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, size)) : nullptr;
+    HHOOK installed = view ? SetWindowsHookExW(WH_CALLWNDPROC, hook, module, 0) : nullptr;
+    if (installed) {
+        view[0] = '\0';
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(hwnd, RegisterWindowMessageW(L"GromfPadProbeMenu"), GetCurrentProcessId(), 0,
+                            SMTO_ABORTIFHUNG, 5000, &ignored);
+        view[size - 1] = '\0';
+        std::fputs(view, stdout);
+        UnhookWindowsHookEx(installed);
+    } else {
+        std::printf("error cannot hook the program's thread\n");
+    }
+    if (view) UnmapViewOfFile(view);
+    if (mapping) CloseHandle(mapping);
+    FreeLibrary(module);
+    return installed ? 0 : 2;
 }
 
 int activate(const std::wstring& wanted) {
@@ -773,6 +845,18 @@ IAccessible* clientObject(HWND hwnd) {
     return object;
 }
 
+// The name a screen reader reads for a control's window, escaped, as its own client object gives it.
+std::string accessibleName(HWND hwnd) {
+    IAccessible* object = comReady() ? clientObject(hwnd) : nullptr;
+    if (!object) return "\"\"";
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    const std::string name = textOf([&](BSTR* out) { return object->get_accName(self, out); });
+    object->Release();
+    return name.empty() ? "\"\"" : name;
+}
+
 // The client object's children as AccessibleChildren gives them: objects of their own, or child ids.
 std::vector<VARIANT> childrenOf(IAccessible* client) {
     long count = 0;
@@ -890,7 +974,7 @@ int usage() {
     std::fprintf(
         stderr,
         "usage: gromfpad-probe windows|count|window|control|text|caret|message|focus|alive|version|icons|"
-        "resize|show|activate|clipboard|screen|memory|objects|tail|keywait|accessible|"
+        "resize|show|activate|menu|clipboard|screen|memory|objects|tail|keywait|accessible|"
         "accessible-hold|accessible-held|accessible-action|serve ... (see the top of Probe.cpp)\n");
     return 1;
 }
@@ -901,7 +985,7 @@ int runCommand(const std::vector<std::wstring>& args) {
     const std::wstring command = argc > 0 ? args[0] : L"";
     auto arg = [&](std::size_t i) { return i < argc ? args[i] : std::wstring(); };
     auto milliseconds = [&](std::size_t i) { return i < argc ? number(args[i]) : 0; };
-    if (command == L"windows") return listWindows();
+    if (command == L"windows") return argc >= 2 ? listShownWindows(arg(1)) : listWindows();
     if (command == L"count" && argc >= 2) {
         const std::string count = waitFor([&] { return std::to_string(windowsCaptioned(arg(1)).size()); },
                                           utf8(arg(2)), milliseconds(3));
@@ -930,6 +1014,7 @@ int runCommand(const std::vector<std::wstring>& args) {
         return resizeWindow(arg(1), static_cast<int>(number(arg(2))), static_cast<int>(number(arg(3))));
     if (command == L"show" && argc >= 3) return showWindow(arg(1), arg(2));
     if (command == L"activate" && argc >= 2) return activate(arg(1));
+    if (command == L"menu" && argc >= 2) return printMenus(arg(1));
     if (command == L"clipboard") return argc >= 2 ? setClipboard(arg(1)) : printClipboard();
     if (command == L"screen") {
         HDC screen = GetDC(nullptr);
