@@ -1,5 +1,6 @@
 // The codes of a key as Windows' US and German keyboards give them to a window, measured under Wine, with
-// one exception: Ctrl+Backspace is 127 as on Windows itself, where Wine gives 8.
+// one exception: Ctrl+Backspace is 127 as on Windows itself, where Wine gives 8 (the Windows program mends
+// that at its WM_CHAR).
 #include "Keys.hpp"
 
 #include "Utf16.hpp"

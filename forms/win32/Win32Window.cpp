@@ -368,17 +368,25 @@ std::optional<LRESULT> Win32Window::textBoxFilter(HWND box, UINT message, WPARAM
     return self->routeTextBox(box, control, message, wParam, lParam);
 }
 
+// Windows makes Ctrl+Backspace 127, Wine makes it 8 as it does Ctrl+H: the key's scan code tells them apart.
+char16_t Win32Window::keyCode(WPARAM wParam, LPARAM lParam) {
+    const auto code = static_cast<char16_t>(wParam);
+    const UINT scanCode = (lParam >> 16) & 0xff;
+    const bool ctrlOnly = GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
+    return code == u'\b' && ctrlOnly && MapVirtualKeyW(scanCode, MAPVK_VSC_TO_VK) == VK_BACK ? u'\x7f' : code;
+}
+
 // A text box raises KeyPress for every character, which its view never sees: every text box is locked, and
 // the view takes no cut, paste, deletion or undo either.
 std::optional<LRESULT> Win32Window::routeTextBox(HWND box, const ControlState& control, UINT message,
                                                  WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CHAR:
-        if (const char16_t code = static_cast<char16_t>(wParam); copiesFirst({&code, 1}))
-            SendMessageW(box, WM_COPY, 0, 0);
-        events_.keyPress(static_cast<std::size_t>(&control - controls_.data()),
-                         static_cast<char16_t>(wParam));
+    case WM_CHAR: {
+        const char16_t code = keyCode(wParam, lParam);
+        if (copiesFirst({&code, 1})) SendMessageW(box, WM_COPY, 0, 0);
+        events_.keyPress(static_cast<std::size_t>(&control - controls_.data()), code);
         return 0;
+    }
     case WM_IME_STARTCOMPOSITION:
     case WM_IME_COMPOSITION:
     case WM_IME_ENDCOMPOSITION:

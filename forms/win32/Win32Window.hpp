@@ -45,6 +45,7 @@ private:
     LRESULT routeControl(HWND hwnd, const ControlState& control, UINT message, WPARAM wParam, LPARAM lParam);
     static std::optional<LRESULT> textBoxFilter(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
                                                 UINT_PTR index);
+    static char16_t keyCode(WPARAM wParam, LPARAM lParam); // a WM_CHAR's key press code
     std::optional<LRESULT> routeTextBox(HWND box, const ControlState& control, UINT message, WPARAM wParam,
                                         LPARAM lParam);
 
