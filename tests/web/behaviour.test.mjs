@@ -48,7 +48,7 @@ function pageState() {
   // A minimised window is still open: its task-bar button shows it.
   const inTaskbar = [...document.querySelectorAll('nav[aria-label="Task bar"] button')].filter(shown)
     .map((button) => button.textContent.trim());
-  const open = frames.filter(shown).map(caption);
+  const open = frames.filter((frame) => shown(frame) || inTaskbar.includes(caption(frame))).map(caption);
   const active = frames.find((frame) => shown(frame) && frame.classList.contains('active'));
   const focused = document.activeElement;
   const menu = [...document.querySelectorAll('[role=menu]')].find(shown);
@@ -58,7 +58,7 @@ function pageState() {
   };
   const pad = frames.find((frame) => caption(frame) === 'GromfPad');
   return {
-    windows: [...new Set([...open, ...inTaskbar])].sort(),
+    windows: open.sort(),
     active: active ? caption(active) : null,
     focus: focused && focused !== document.body
       ? focused.getAttribute('aria-label') ?? focused.textContent.replace(/\s+/g, ' ').trim() : null,
@@ -181,16 +181,18 @@ const actions = {
   async keys(page, { keys }) {
     for (const key of keys) await page.press(engineKey(key));
   },
+  // A title alone only opens its menu.
   async menu(page, { menu: [title, item], by }) {
     const titles = '[role=menubar] [role=menuitem]';
     const items = `[role=menu][aria-label="${title}"] [role=menuitem]`;
+    assert.ok(by === 'keys' || by === 'mouse', `no way "${by}" to choose from a menu`);
+    if (by === 'keys') await page.press(`Alt+${await accessKey(page, titles, title)}`);
+    else await element(page, titles, title).click();
+    if (item === undefined) return;
     if (by === 'keys') {
-      await page.press(`Alt+${await accessKey(page, titles, title)}`);
       await element(page, `[role=menu][aria-label="${title}"]`).waitFor({ timeout: 5000 });
       await page.press(await accessKey(page, items, item));
     } else {
-      assert.equal(by, 'mouse', `no way "${by}" to choose from a menu`);
-      await element(page, titles, title).click();
       await element(page, items, item).click();
     }
   },
