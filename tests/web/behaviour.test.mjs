@@ -21,23 +21,30 @@ const rules = conventions.platforms[platform];
 // The table's key names in the engines' (Playwright's, which every engine's page takes). With Shift, a
 // character key is named by what it types on a US keyboard, as a real one reports it: Playwright would send
 // Shift+2 as the key "2".
-const keyNames = { Ctrl: 'Control', Space: ' ', 'Numpad+': 'NumpadAdd', 'Numpad*': 'NumpadMultiply', '[': 'BracketLeft', '/': 'Slash' };
+const keyNames = {
+  Ctrl: 'Control', Space: ' ', 'Numpad+': 'NumpadAdd', 'Numpad*': 'NumpadMultiply', '[': 'BracketLeft', '/': 'Slash',
+};
 const unshifted = '`1234567890-=[]\\;\',./';
 const shifted = '~!@#$%^&*()_+{}|:"<>?';
 function engineKey(name) {
   const [, modifiers, key] = /^((?:(?:Ctrl|Shift|Alt)\+)*)(.+)$/.exec(name);
   const held = modifiers.split('+').filter(Boolean);
-  let pressed = key;
-  if (held.includes('Shift') && [...key].length === 1) pressed = unshifted.includes(key) ? shifted[unshifted.indexOf(key)] : key.toUpperCase();
+  const withShift = held.includes('Shift') && [...key].length === 1;
+  const pressed = !withShift ? key : unshifted.includes(key) ? shifted[unshifted.indexOf(key)] : key.toUpperCase();
   return [...held, pressed].map((part) => keyNames[part] ?? part).join('+');
 }
 
-// A window by its caption, its title-bar buttons, and what shows of the page's desktop.
+// A window by its caption: a selector of its frame, its title-bar buttons and its task-bar button.
+async function formOf(page, caption) {
+  const form = await page.evaluate((caption) => [...document.querySelectorAll('[role=dialog]')]
+    .find((frame) => document.getElementById(frame.getAttribute('aria-labelledby'))?.textContent === caption)
+    ?.dataset.form, caption);
+  assert.ok(form, `no window has the caption "${caption}"`);
+  return `[data-form=${form}]`;
+}
 const windowOf = (page, caption) => element(page, '[role=dialog]', caption);
-const titleButton = (page, caption, name) =>
-  element(page, `[role=dialog][aria-labelledby="${captionId(caption)}"] .titlebar button`, name);
-const captionId = (caption) => ({ GromfPad: 'caption-frmPad', 'About GromfPad...': 'caption-frmAbout' })[caption]
-  ?? assert.fail(`no window has the caption "${caption}"`);
+const titleButton = async (page, caption, name) =>
+  element(page, `${await formOf(page, caption)} .titlebar button`, name);
 const taskButton = (page, caption) => element(page, 'nav[aria-label="Task bar"] button', caption);
 
 // Runs in the page: what the program shows, read as a user or a screen reader finds it.
@@ -148,8 +155,6 @@ async function clickInto(page, selector, own = false) {
   await page.mouse.click(point.x, point.y);
 }
 
-const formOf = (caption) => `[data-form=${captionId(caption).slice('caption-'.length)}]`;
-
 // The letter underlined in the shown caption of the first element SELECTOR picks out that is named NAME.
 async function accessKey(page, selector, name) {
   const letter = await page.evaluate(({ selector, name }) => [...document.querySelectorAll(selector)]
@@ -202,16 +207,19 @@ const actions = {
     return page.press(engineKey(by));
   },
   // The main window by its text area, any other by its backdrop.
-  activate: (page, { activate }) =>
-    (activate === 'GromfPad' ? clickInto(page, `${formOf(activate)} .textbox`) : clickInto(page, `${formOf(activate)} .client`, true)),
-  close(page, { close, by }) {
+  async activate(page, { activate }) {
+    const form = await formOf(page, activate);
+    if (activate === 'GromfPad') return clickInto(page, `${form} .textbox`);
+    return clickInto(page, `${form} .client`, true);
+  },
+  async close(page, { close, by }) {
     assert.equal(by, 'mouse', 'the page has no key that closes a window of its own');
-    return titleButton(page, close, 'Close').click();
+    return (await titleButton(page, close, 'Close')).click();
   },
   // The main window's frame dragged by its bottom right corner, after moving it to the desktop's top left
   // corner where the new size would reach past the desktop.
   async resize(page, { resize: [width, height] }) {
-    const frame = formOf('GromfPad');
+    const frame = await formOf(page, 'GromfPad');
     const desktop = await rectOf(page, '#desktop');
     let outer = await rectOf(page, frame);
     if (outer.left + width > desktop.left + desktop.width || outer.top + height > desktop.top + desktop.height) {
@@ -220,11 +228,11 @@ const actions = {
     }
     await drag(page, `${frame} .grip-se`, width - outer.width, height - outer.height);
   },
-  maximise: (page, { maximise }) => titleButton(page, maximise, 'Maximise').click(),
-  minimise: (page, { minimise }) => titleButton(page, minimise, 'Minimise').click(),
+  maximise: async (page, { maximise }) => (await titleButton(page, maximise, 'Maximise')).click(),
+  minimise: async (page, { minimise }) => (await titleButton(page, minimise, 'Minimise')).click(),
   // A minimised window comes back by its task-bar button, a maximised one by its Restore button.
   async restore(page, { restore }) {
-    if (await windowOf(page, restore).isVisible()) return titleButton(page, restore, 'Restore').click();
+    if (await windowOf(page, restore).isVisible()) return (await titleButton(page, restore, 'Restore')).click();
     return taskButton(page, restore).click();
   },
   clipboard: (page, { clipboard }) => page.clipboard.write(clipboard),
