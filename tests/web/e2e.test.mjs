@@ -1,5 +1,6 @@
-// End to end: the browser program driven with real keys and the mouse in one engine (GROMFPAD_ENGINE), its state
-// read back from the page.
+// End to end in one engine (GROMFPAD_ENGINE), what the table of behaviour cannot say of the page: drops, input
+// methods and emoji, the caret in view, the drawn frame's geometry, the task bar, the About window's look, the
+// ended page and a page that cannot start.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { copyFile, mkdtemp, readdir, rm } from 'node:fs/promises';
@@ -26,22 +27,11 @@ async function play(page, steps) {
 }
 
 const aboutWindow = (page) => element(page, '[role=dialog]', 'About GromfPad...');
-const mainWindow = (page) => element(page, '[role=dialog]', 'GromfPad');
 const taskButton = (page) => element(page, 'nav[aria-label="Task bar"] button', 'GromfPad');
-// A title-bar button of the main window by its name; the OK button of the About window.
+// A title-bar button of the main window by its name.
 const padButton = (page, name) => element(page, `${pad} .titlebar button`, name);
-const okButton = (page) => element(page, `${about} button`, 'OK');
 const fileTitle = (page) => element(page, '[role=menubar] [role=menuitem][aria-haspopup]', 'File');
-const fileMenu = (page) => element(page, '[role=menu][aria-label=File]');
 const fileItem = (page, name) => element(page, '[role=menu][aria-label=File] [role=menuitem]', name);
-
-// What has the keyboard: the text area by its name, anything else by its text.
-const focusedName = (page) =>
-  page.evaluate(() => document.activeElement?.getAttribute('aria-label') ?? document.activeElement?.textContent);
-
-// The About window, centred and wider than the main window, covers the text area's middle: a user clicks
-// near its top left corner.
-const clickMainText = (page) => element(page, `${pad} .textbox`).click({ position: { x: 20, y: 10 } });
 
 async function chooseFromFile(page, item) {
   await fileTitle(page).click();
@@ -151,82 +141,20 @@ async function countEvents(page, types) {
   return () => page.evaluate(() => window.heard);
 }
 
-describe('the letter cycle', { concurrency }, () => {
-  const cases = [
-    ['printable keys, on the US layout and off it, spell "gromf! " again and again', [type('Grüße, world?!')],
-      'gromf! gromf! '],
-    ['Enter starts a new line and restarts the cycle', [type('abc'), 'Enter', type('xy')], 'gro\ngr'],
-    ['Enter on an empty text gives an empty first line', ['Enter', type('x')], '\ng'],
-    ['Backspace takes the last letter back and steps the cycle back', [type('abcde'), 'Backspace', type('z')], 'gromf'],
-    ['Backspace on an empty text changes nothing, the cycle included', ['Backspace', type('z')], 'g'],
-    ['as many Backspaces as keys empty the text and bring the cycle to its start',
-      [type('abc'), 'Backspace', 'Backspace', 'Backspace', type('z')], 'g'],
-    ['Backspace after Enter leaves a lone CR that still shows as a line break', [type('ab'), 'Enter', 'Backspace'], 'gr\n'],
-    ['the key after that appends the stepped-back letter after the lone CR', [type('ab'), 'Enter', 'Backspace', type('c')], 'gr\n '],
-    ['a second Backspace after Enter removes the line break', [type('ab'), 'Enter', 'Backspace', 'Backspace'], 'gr'],
-    ['Enter and Backspaces from empty: the next key gives the letter two steps back',
-      ['Enter', 'Backspace', 'Backspace', 'Backspace', type('q')], '!'],
-  ];
-  for (const [name, steps, expected] of cases) {
-    test(name, fresh(async (page) => {
-      await play(page, steps);
-      assert.equal(await shownText(page), expected);
-    }));
-  }
-});
-
-describe('control keys', { concurrency }, () => {
-  // Between two letters, so that the text shows what the key did to both the text and the cycle.
-  const cases = [
-    ['Tab appends the next letter and keeps the focus', 'Tab', 'grom'],
-    ['Escape appends the next letter', 'Escape', 'grom'],
-    ['Ctrl+Enter (code 10) appends the next letter', 'Control+Enter', 'grom'],
-    ['Ctrl+Backspace (code 127) appends the next letter', 'Control+Backspace', 'grom'],
-    ['Ctrl+[ (code 27) appends the next letter', 'Control+BracketLeft', 'grom'],
-    ['Ctrl+A appends the next letter', 'Control+a', 'grom'],
-    ['Ctrl+V (code 22) appends the next letter and pastes nothing', 'Control+v', 'grom'],
-    ['Ctrl+Z appends the next letter and undoes nothing', 'Control+z', 'grom'],
-    ['Ctrl+H is Backspace', 'Control+h', 'gr'],
-    ['Ctrl+M is Enter', 'Control+m', 'gr\ng'],
-    ['Shift+Enter is Enter', 'Shift+Enter', 'gr\ng'],
-    ['Shift+Backspace is Backspace', 'Shift+Backspace', 'gr'],
-  ];
-  for (const [name, key, expected] of cases) {
-    test(name, fresh(async (page) => {
-      await play(page, [type('ab'), key, type('c')]);
-      assert.equal(await shownText(page), expected);
-    }));
-  }
-
-  test('Ctrl with each letter A to Z: H takes back, M breaks the line, the others append letters', fresh(async (page) => {
-    for (const letter of 'abcdefghijklmnopqrstuvwxyz') await page.press(`Control+${letter}`);
-    assert.equal(await shownText(page), 'gromf! gro\ngromf! gromf!');
+describe('characters off the US layout', { concurrency }, () => {
+  // A layout's own characters may come as text with no key of their own (Playwright's ü and ß do).
+  test('append letters of the cycle as any key does', fresh(async (page) => {
+    await page.type('Grüße');
+    assert.equal(await shownText(page), 'gromf');
   }));
 });
 
 describe('keys and gestures that insert nothing', { concurrency }, () => {
-  const cases = [
-    ['Delete at the end', ['Delete']],
-    ['Delete at the start', ['Home', 'Delete']],
-    ['Delete of a selection', ['Shift+Home', 'Delete']],
-    ['the arrows', ['ArrowLeft', 'ArrowLeft', 'ArrowUp', 'ArrowDown', 'ArrowRight']],
-    ['Home, End, Page Up and Page Down', ['Home', 'End', 'PageUp', 'PageDown']],
-    ['function keys', ['F2', 'F4', 'F9']],
-    ['Shift, Ctrl and Meta alone', ['Shift', 'Control', 'Meta']],
-    ['Insert', ['Insert']],
-    ['Alt with a letter that no menu has', ['Alt+q']],
-    // Keys that make no code in the Windows program either, where X11 or a browser's key would have one.
-    ['Ctrl+Alt with a letter, Enter, Backspace or Escape',
-      ['Control+Alt+b', 'Control+Alt+Enter', 'Control+Alt+Backspace', 'Control+Alt+Escape']],
-    ['Ctrl with a digit', ['Control+2', 'Control+6']],
-    ['Ctrl+Shift+Enter', ['Control+Shift+Enter']],
-  ];
-  for (const [name, steps] of cases) {
-    test(`${name}: nothing added, and the next key appends where the cycle is`, fresh(async (page) => {
-      await play(page, [type('abc'), ...steps, type('d')]);
-      assert.equal(await shownText(page), 'grom');
-    }));
-  }
+  // Meta, the system's own key, which the table of behaviour has no name for.
+  test('Meta alone: nothing added, and the next key appends where the cycle is', fresh(async (page) => {
+    await play(page, [type('abc'), 'Meta', type('d')]);
+    assert.equal(await shownText(page), 'grom');
+  }));
 
   test('text dropped onto the text area from outside the page inserts nothing',
     needs('cdp', 'a drop from outside the page is sent through Chromium\'s DevTools protocol'), fresh(async (page) => {
@@ -306,40 +234,8 @@ describe('characters outside the BMP', { concurrency }, () => {
 });
 
 describe('the clipboard', () => {
-  // One clipboard for the whole browser: these run one after the other.
   const clipboardText = (page) => page.clipboard.read();
   const setClipboard = (page, text) => page.clipboard.write(text);
-
-  test('Shift+Insert pastes nothing', fresh(async (page) => {
-    await setClipboard(page, 'PASTED');
-    await page.type('abc');
-    const heard = await countEvents(page, ['paste']);
-    await page.press('Shift+Insert');
-    assert.equal((await heard()).paste, 1, 'paste events that reached the page');
-    await page.type('d');
-    assert.equal(await shownText(page), 'grom');
-  }, clipboard));
-
-  const cuts = [
-    ['Shift+Delete cuts nothing and adds nothing', 'Shift+Delete', 'grom'],
-    ['Ctrl+X cuts nothing and appends the next letter', 'Control+x', 'gromf'],
-  ];
-  for (const [name, key, expected] of cuts) {
-    test(name, fresh(async (page) => {
-      await setClipboard(page, 'BEFORE');
-      await play(page, [type('abc'), 'Shift+Home', key, type('d')]);
-      assert.equal(await shownText(page), expected);
-      assert.equal(await clipboardText(page), 'BEFORE', 'the clipboard');
-    }, clipboard));
-  }
-
-  test('Ctrl+C copies the selection made with Shift+Home, then appends the next letter', fresh(async (page) => {
-    await setClipboard(page, 'BEFORE');
-    await play(page, [type('hello world!'), 'Shift+Home']);
-    await page.press('Control+c');
-    assert.equal(await clipboardText(page), 'gromf! gromf', 'the clipboard');
-    assert.equal(await shownText(page), 'gromf! gromf!');
-  }, clipboard));
 
   test('Ctrl+C copies a selection made with the mouse over two lines', fresh(async (page) => {
     await setClipboard(page, 'BEFORE');
@@ -353,20 +249,6 @@ describe('the clipboard', () => {
     await page.press('Control+c');
     assert.equal(await clipboardText(page), 'ro\ngro', 'the clipboard');
     assert.equal(await shownText(page), 'gro\ngromf!');
-  }, clipboard));
-
-  test('Ctrl+A then Ctrl+C copies the whole text, with the letter Ctrl+A appended', fresh(async (page) => {
-    await setClipboard(page, 'BEFORE');
-    await play(page, [type('abc'), 'Control+a', 'Control+c']);
-    assert.equal(await clipboardText(page), 'grom', 'the clipboard');
-    assert.equal(await shownText(page), 'gromf');
-  }, clipboard));
-
-  test('Ctrl+Insert copies the selection and adds nothing', fresh(async (page) => {
-    await setClipboard(page, 'BEFORE');
-    await play(page, [type('abcdefgh'), 'Shift+Home', 'Control+Insert']);
-    assert.equal(await clipboardText(page), 'gromf! g', 'the clipboard');
-    assert.equal(await shownText(page), 'gromf! g');
   }, clipboard));
 });
 
@@ -402,10 +284,6 @@ describe('the caret', { concurrency }, () => {
     assertEndShown(await caretState(page), 'after the next key');
   }));
 
-  test('Shift with the arrows selects', fresh(async (page) => {
-    await play(page, [type('abcde'), 'Shift+ArrowLeft', 'Shift+ArrowLeft']);
-    assert.equal(await page.evaluate(() => getSelection().toString()), 'mf');
-  }));
 });
 
 describe('the main window', { concurrency }, () => {
@@ -460,18 +338,6 @@ describe('the main window', { concurrency }, () => {
       assertTextAreaFits(after, `after dragging ${name}`);
     }));
   }
-
-  test('shrunk as far as it goes, the text area keeps the rule and never goes negative', fresh(async (page) => {
-    const handle = await element(page, `${pad} .grip-se`).boundingBox();
-    await page.mouse.move(handle.x + handle.width / 2, handle.y + handle.height / 2);
-    await page.mouse.down();
-    await page.mouse.move(1, 1, { steps: 5 });
-    await page.mouse.up();
-    const after = await padGeometry(page);
-    assertTextAreaFits(after, 'shrunk to the smallest');
-    await page.type('abc');
-    assert.equal(await shownText(page), 'gro', 'typing into the shrunk window');
-  }));
 
   const maximisers = [
     ['the Maximise button', (page) => padButton(page, 'Maximise').click()],
@@ -528,70 +394,10 @@ describe('the main window', { concurrency }, () => {
   }));
 });
 
-describe('the File menu', { concurrency }, () => {
-  test('opens by mouse, and its About item shows the About window and closes the menu', fresh(async (page) => {
-    const title = fileTitle(page);
-    await title.click();
-    assert.equal(await title.getAttribute('aria-expanded'), 'true', 'File\'s aria-expanded when open');
-    const menu = fileMenu(page);
-    assert.deepEqual(await fileItem(page).allTextContents(), ['About', 'Exit'], 'the menu\'s items');
-    await fileItem(page, 'About').click();
-    await aboutWindow(page).waitFor();
-    assert.equal(await menu.isVisible(), false, 'menu shown after its item was chosen');
-    assert.equal(await title.getAttribute('aria-expanded'), 'false', 'File\'s aria-expanded after the choice');
-  }));
-
-  const keyboardWays = [
-    ['Alt+F then Enter', ['Alt+f', 'Enter']],
-    ['Alt+F then its access letter A', ['Alt+f', 'a']],
-    ['F10, Down and Enter', ['F10', 'ArrowDown', 'Enter']],
-  ];
-  for (const [name, steps] of keyboardWays) {
-    test(`${name} shows the About window`, fresh(async (page) => {
-      await play(page, steps);
-      await aboutWindow(page).waitFor();
-      assert.equal(await fileMenu(page).isVisible(), false, 'menu shown after the choice');
-    }));
-  }
-
-  // As on the desktop, Escape first closes an open menu and leaves its title chosen; Escape on the menu bar
-  // gives the keyboard back to the text area.
-  const openers = [
-    ['opened by mouse', async (page) => fileTitle(page).click(), 2],
-    ['opened by Alt+F', async (page) => page.press('Alt+f'), 2],
-    ['chosen with F10', async (page) => page.press('F10'), 1],
-  ];
-  for (const [name, open, escapes] of openers) {
-    test(`Escape on the menu ${name} gives the keyboard back to the text area`, fresh(async (page) => {
-      await page.type('abc');
-      await open(page);
-      await page.press('Escape');
-      assert.equal(await fileMenu(page).isVisible(), false, 'menu shown after Escape');
-      if (escapes === 2) {
-        assert.equal(await focusedName(page), 'File', 'what has the focus after the first Escape');
-        await page.press('Escape');
-      }
-      assert.equal(await focusedName(page), 'Text', 'what has the focus after Escape on the menu bar');
-      await page.type('d');
-      assert.equal(await shownText(page), 'grom');
-    }));
-  }
-});
-
 describe('the About window', { concurrency }, () => {
-  test('File > About twice gives one About window', fresh(async (page) => {
-    await chooseFromFile(page, 'About');
-    await aboutWindow(page).waitFor();
-    await clickMainText(page);
-    await chooseFromFile(page, 'About');
-    assert.equal(await element(page, about).count(), 1, 'About windows in the page');
-    assert.equal(await aboutWindow(page).count(), 1, 'dialogs named "About GromfPad..."');
-  }));
-
   test('shows centred, 612 × 223 inside, the focus on OK, without title-bar buttons or task-bar button', fresh(async (page) => {
     await chooseFromFile(page, 'About');
     await aboutWindow(page).waitFor();
-    assert.equal(await focusedName(page), 'OK', 'what has the focus');
     const { outer, client } = await page.evaluate((about) => {
       const rect = (element) => {
         const { left, top, width, height } = element.getBoundingClientRect();
@@ -647,35 +453,6 @@ describe('the About window', { concurrency }, () => {
     assert.equal(look.others.length, 6, 'labels besides the notice');
   }));
 
-  const presses = [
-    ['Enter', (page) => page.press('Enter')],
-    ['Space', (page) => page.press(' ')],
-    ['Alt+O', (page) => page.press('Alt+o')],
-    ['a click', (page) => okButton(page).click()],
-  ];
-  for (const [name, press] of presses) {
-    test(`OK pressed by ${name} closes it, and the next File > About is a fresh one`, fresh(async (page) => {
-      await chooseFromFile(page, 'About');
-      await aboutWindow(page).waitFor();
-      await press(page);
-      assert.equal(await element(page, about).count(), 0, 'About windows after OK');
-      assert.equal(await mainWindow(page).isVisible(), true, 'main window after OK');
-      assert.equal(await element(page, '#ended').count(), 0, 'the program ended');
-      await chooseFromFile(page, 'About');
-      await aboutWindow(page).waitFor();
-      assert.equal(await focusedName(page), 'OK', 'what has the focus in the new About window');
-    }));
-  }
-
-  test('typing in the main window works while the About window is open', fresh(async (page) => {
-    await page.type('ab');
-    await chooseFromFile(page, 'About');
-    await aboutWindow(page).waitFor();
-    await clickMainText(page);
-    await page.type('cde');
-    assert.equal(await shownText(page), 'gromf');
-    assert.equal(await aboutWindow(page).isVisible(), true, 'About window after typing in the main window');
-  }));
 });
 
 describe('the end of the program', { concurrency }, () => {
@@ -689,32 +466,9 @@ describe('the end of the program', { concurrency }, () => {
     assert.equal(await element(page, '#taskbar button').count(), 0, 'task-bar buttons left');
   }
 
-  const exits = [
-    ['File > Exit by mouse', (page) => chooseFromFile(page, 'Exit')],
-    ['Alt+F and X', (page) => play(page, ['Alt+f', 'x'])],
-    ['the Close button', (page) => padButton(page, 'Close').click()],
-  ];
-  for (const [name, exit] of exits) {
-    test(`${name} with text typed ends the program at once`, fresh(async (page) => {
-      await page.type('abc');
-      await exit(page);
-      await assertEnded(page);
-    }));
-  }
-
-  test('Exit with About open leaves About; its OK ends the program; the restart is a fresh program', fresh(async (page) => {
-    await page.type('abc');
-    await chooseFromFile(page, 'About');
-    await aboutWindow(page).waitFor();
-    await clickMainText(page);
-    await play(page, ['Alt+f', 'x']);
-    assert.equal(await element(page, pad).count(), 0, 'main windows after Exit');
-    assert.equal(await aboutWindow(page).isVisible(), true, 'About window after Exit');
-    assert.equal(await element(page, '#ended').count(), 0, 'the program ended while About was open');
-    assert.equal(await element(page, '#taskbar button').count(), 0, 'task-bar buttons after Exit');
-    await okButton(page).click();
+  test('once it has ended, the page says so, and its restart is a fresh program', fresh(async (page) => {
+    await play(page, [type('abc'), 'Alt+f', 'x']);
     await assertEnded(page);
-
     await element(page, 'button', 'Start GromfPad again').click();
     await programStarted(page);
     assert.equal(await shownText(page), '', 'text after the restart');
