@@ -111,14 +111,27 @@ void ScriptedWindow::press(const forms::KeyEvent& key, std::string_view control)
         events_.keyPress(typedInto, code);
 }
 
-// As a Windows window takes a key: an open menu or the chosen menu bar first, then Alt with a title's access
-// key opens its menu, and anything else goes to the control with the focus.
+// As a Windows window takes a key: an open menu or the chosen menu bar first; then F10 chooses the menu bar,
+// Alt with a title's access key opens its menu and Alt with a button's presses it; anything else goes to the
+// control with the focus, where Enter and Space press a button.
 void ScriptedWindow::key(const forms::KeyEvent& key, std::optional<forms::BoxKey> boxKey) {
-    if (menuKey(key) || focus_ == forms::noControl) return;
+    if (menuKey(key, boxKey) || focus_ == forms::noControl) return;
+    if (key.alt && !key.ctrl && key.text.size() == 1) {
+        for (const forms::ControlDesign& control : design_.controls)
+            if (control.kind == forms::ControlKind::CommandButton &&
+                forms::readCaption(control.text).accessKey() == forms::asciiLower(key.text[0]))
+                return events_.click(control.name);
+    }
     const forms::ControlDesign& focused = design_.controls[focus_];
     if (focused.kind == forms::ControlKind::TextBox) return typeInto(focus_, key, boxKey);
     const bool presses = key.name == forms::KeyEvent::Name::Enter || (key.text == u" " && !key.ctrl && !key.alt);
     if (focused.kind == forms::ControlKind::CommandButton && presses) events_.click(focused.name);
+}
+
+void ScriptedWindow::openMenu(std::string_view title) {
+    for (const forms::MenuDesign& menu : design_.menu)
+        if (menu.name == title) return menuOpened(&menu);
+    throw std::out_of_range("no menu " + std::string(title));
 }
 
 // The codes go to the program first; a copying key copies before them, and the box's own key follows them.
@@ -137,30 +150,48 @@ void ScriptedWindow::typeInto(std::size_t control, const forms::KeyEvent& key,
     if (boxKey && box.takes(*boxKey, modifiers)) box.key(*boxKey, modifiers);
 }
 
-// The title's Click comes as its menu opens, as on every backend.
+// The title's Click comes as its menu opens, as on every backend; the menu opens on its first item.
 void ScriptedWindow::menuOpened(const forms::MenuDesign* title) {
+    menuBarChosen_ = false;
     openMenu_ = title;
+    highlighted_ = 0;
     if (title) events_.click(title->name);
 }
 
-bool ScriptedWindow::menuKey(const forms::KeyEvent& key) {
+bool ScriptedWindow::menuKey(const forms::KeyEvent& key, std::optional<forms::BoxKey> boxKey) {
     auto byAccessKey = [&](const std::vector<forms::MenuDesign>& menus) -> const forms::MenuDesign* {
         for (const forms::MenuDesign& menu : menus)
-            if (key.text.size() == 1 && forms::readCaption(menu.caption).accessKey() == forms::asciiLower(key.text[0]))
+            if (key.text.size() == 1 &&
+                forms::readCaption(menu.caption).accessKey() == forms::asciiLower(key.text[0]))
                 return &menu;
         return nullptr;
     };
-    const bool escape = key.name == forms::KeyEvent::Name::Escape;
+    using Name = forms::KeyEvent::Name;
     if (openMenu_) {
-        const forms::MenuDesign* item = escape ? nullptr : byAccessKey(openMenu_->items);
+        const std::vector<forms::MenuDesign>& items = openMenu_->items;
+        if (boxKey == forms::BoxKey::Down || boxKey == forms::BoxKey::Up) {
+            const std::size_t step = boxKey == forms::BoxKey::Down ? 1 : items.size() - 1;
+            do highlighted_ = (highlighted_ + step) % items.size();
+            while (forms::isSeparator(items[highlighted_]));
+            return true;
+        }
+        // Escape closes the menu and leaves its title chosen; an item, by Enter or its key, closes both.
+        const forms::MenuDesign* chosen = key.name == Name::Enter ? &items[highlighted_] : byAccessKey(items);
         openMenu_ = nullptr;
-        menuBarChosen_ = escape; // Escape leaves the title chosen; an item closes the menu bar too
-        if (item) events_.click(item->name);
+        menuBarChosen_ = key.name == Name::Escape;
+        if (chosen) events_.click(chosen->name);
         return true;
     }
     if (menuBarChosen_) {
         menuBarChosen_ = false;
-        if (!escape) menuOpened(byAccessKey(design_.menu));
+        if (key.name == Name::Enter || boxKey == forms::BoxKey::Down)
+            menuOpened(design_.menu.empty() ? nullptr : &design_.menu.front());
+        else if (key.name != Name::Escape)
+            menuOpened(byAccessKey(design_.menu));
+        return true;
+    }
+    if (boxKey == forms::BoxKey::F10 && !key.shift && !key.ctrl && !design_.menu.empty()) {
+        menuBarChosen_ = true;
         return true;
     }
     if (!key.alt || key.ctrl) return false;

@@ -65,6 +65,7 @@ public:
     // focused control. `boxKey` is the text box's own key it is, if any (Home, the arrows, Insert).
     void key(const forms::KeyEvent& key, std::optional<forms::BoxKey> boxKey = std::nullopt);
     void clickMenu(std::string_view item) { events_.click(item); }
+    void openMenu(std::string_view title); // a click on a menu title
     void clickButton(std::string_view button) { events_.click(button); }
     void close() { events_.closeRequested(); }
     void resizeOuter(Twips width, Twips height);
@@ -84,7 +85,7 @@ public:
     // The control that has the keyboard in this window (its place in the design), or noControl.
     std::size_t focus() const { return focus_; }
     // The menu title whose menu is open, and whether the menu bar has the keyboard with no menu open.
-    const forms::MenuDesign* openMenu() const { return openMenu_; }
+    const forms::MenuDesign* openedMenu() const { return openMenu_; }
     bool menuBarChosen() const { return menuBarChosen_; }
 
     // forms::NativeWindow
@@ -98,7 +99,7 @@ public:
 private:
     std::size_t index(std::string_view control) const;
     void typeInto(std::size_t control, const forms::KeyEvent& key, std::optional<forms::BoxKey> boxKey);
-    bool menuKey(const forms::KeyEvent& key);
+    bool menuKey(const forms::KeyEvent& key, std::optional<forms::BoxKey> boxKey);
     void menuOpened(const forms::MenuDesign* title);
 
     ScriptedPlatform& platform_;
@@ -109,6 +110,7 @@ private:
     std::size_t focus_;
     const forms::MenuDesign* openMenu_ = nullptr;
     bool menuBarChosen_ = false;
+    std::size_t highlighted_ = 0; // the open menu's item that Enter chooses
     Twips outerWidth_, outerHeight_;
     Twips restoredWidth_ = 0, restoredHeight_ = 0;
     bool visible_ = false;

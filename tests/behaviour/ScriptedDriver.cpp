@@ -235,7 +235,7 @@ private:
         if (what == "focus") return active ? focusName(*active) : json(nullptr);
         if (what == "copied") return utf8(platform_.clipboard());
         if (what == "menuOpen")
-            return active && active->openMenu() ? json(utf8(forms::readCaption(active->openMenu()->caption).shown))
+            return active && active->openedMenu() ? json(utf8(forms::readCaption(active->openedMenu()->caption).shown))
                                                  : json(nullptr);
         if (what == "ended") return platform_.quitRequested() && runtime_.loadedCount() == 0;
         if (what == "textArea") return fits() ? "fits" : "does not fit";
@@ -253,6 +253,7 @@ private:
     void chooseFromMenu(const json& path, const std::string& by) {
         ScriptedWindow* active = platform_.active();
         if (!active) throw std::logic_error("a menu with no window");
+        if (by == "mouse" && path.size() == 1) return active->openMenu(menuItem(active->design(), path).name);
         if (by == "mouse") return active->clickMenu(menuItem(active->design(), path).name);
         // Alt with the title's access key, then the item's.
         for (std::size_t depth = 0; depth < path.size(); ++depth) {
