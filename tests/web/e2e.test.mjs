@@ -362,9 +362,11 @@ describe('the clipboard', () => {
     assert.equal(await shownText(page), 'gromf');
   }, clipboard));
 
-  test('Ctrl+Insert copies the selection and adds nothing', fresh(async (page) => {
+  test('Ctrl+Insert copies the selection and adds nothing; Ctrl+Shift+Insert copies nothing', fresh(async (page) => {
     await setClipboard(page, 'BEFORE');
-    await play(page, [type('abcdefgh'), 'Shift+Home', 'Control+Insert']);
+    await play(page, [type('abcdefgh'), 'Shift+Home', 'Control+Shift+Insert']);
+    assert.equal(await clipboardText(page), 'BEFORE', 'the clipboard after Ctrl+Shift+Insert');
+    await page.press('Control+Insert');
     assert.equal(await clipboardText(page), 'gromf! g', 'the clipboard');
     assert.equal(await shownText(page), 'gromf! g');
   }, clipboard));
