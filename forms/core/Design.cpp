@@ -53,6 +53,11 @@ const MenuDesign* findMenuItem(const WindowDesign& design, std::string_view name
     return findIn(design.menu, name);
 }
 
+const Font* fontOf(const WindowDesign& window, const ControlDesign& control) {
+    if (control.font) return &*control.font;
+    return window.font ? &*window.font : nullptr;
+}
+
 bool takesFocus(const ControlDesign& control) {
     return control.kind == ControlKind::TextBox || control.kind == ControlKind::CommandButton;
 }

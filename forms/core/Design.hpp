@@ -108,12 +108,16 @@ bool isSeparator(const MenuDesign& item);
 const ControlDesign* findControl(const WindowDesign& design, std::string_view name);
 const MenuDesign* findMenuItem(const WindowDesign& design, std::string_view name);
 
+// The font a control is drawn in: its own, else its window's; null where neither names one, which means the
+// platform's default.
+const Font* fontOf(const WindowDesign& window, const ControlDesign& control);
+
 // Focus: text boxes and push buttons take it; the others (labels among them) never do. The tab order is the
 // controls that take the focus by tab index, the design's order where two are equal; its first has the
 // focus when the window is first shown.
 bool takesFocus(const ControlDesign& control);
 std::vector<std::size_t> tabOrder(const WindowDesign& design); // places in the design's controls
-std::size_t firstFocus(const WindowDesign& design);           // noControl where none takes the focus
+std::size_t firstFocus(const WindowDesign& design);            // noControl where none takes the focus
 
 // What every backend builds of a design: text boxes only locked, multi-line and with both scroll bars.
 // Throws std::runtime_error naming the first control that asks for more.

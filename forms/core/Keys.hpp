@@ -3,6 +3,8 @@
 // codes from here.
 #pragma once
 
+#include "forms/core/Conventions.hpp"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,5 +39,15 @@ std::u16string keyPressCodes(const KeyEvent& key);
 // Ctrl+C's code, 3: a text box copies its selection before the program hears it, as the program's answer
 // moves the caret to the end, which leaves no selection to copy.
 constexpr bool copiesFirst(std::u16string_view codes) { return codes == u"\x03"; }
+
+// Ctrl+Insert copies too, and makes no code. With Shift it copies nothing: Shift+Insert would paste, and the
+// desktop's own text boxes leave Ctrl+Shift+Insert alone; with Alt it is the menu bar's.
+constexpr bool insertCopies(bool shift, bool ctrl, bool alt) { return ctrl && !shift && !alt; }
+
+// Ctrl+A's code, 1, goes to the program as any other code does; after it, the text box selects its whole
+// text where the platform's own text boxes do so. Ctrl+Shift+A makes the same code and selects nothing.
+constexpr bool selectsAllAfter(const KeyEvent& key, std::u16string_view codes, const Conventions& platform) {
+    return platform.selectAllAfterCtrlA && codes == u"\x01" && !key.shift;
+}
 
 } // namespace forms

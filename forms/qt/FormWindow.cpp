@@ -107,7 +107,6 @@ void FormWindow::buildMenu(QWidget* parent, const std::vector<MenuDesign>& items
 }
 
 void FormWindow::buildControls() {
-    std::vector<std::pair<int, QWidget*>> tabOrder;
     controls_.reserve(design_.controls.size());
     for (const ControlDesign& design : design_.controls) {
         Control control{&design, nullptr, nullptr, rectOf(design, design.width, design.height)};
@@ -148,16 +147,15 @@ void FormWindow::buildControls() {
         if (control.widget) {
             control.widget->setObjectName(QString::fromStdString(design.name));
             control.widget->setGeometry(control.rect);
-            if (design.font || design_.font) control.widget->setFont(fontOf(design));
-            tabOrder.emplace_back(design.tabIndex, control.widget);
+            if (forms::fontOf(design_, design)) control.widget->setFont(fontOf(design));
         }
         if (control.readable) control.readable->setObjectName(QString::fromStdString(design.name));
         controls_.push_back(control);
     }
-    std::stable_sort(tabOrder.begin(), tabOrder.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    for (std::size_t i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
-    if (!tabOrder.empty()) firstFocus_ = tabOrder.front().second;
+    const std::vector<std::size_t> order = tabOrder(design_);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(controls_[order[i - 1]].widget, controls_[order[i]].widget);
+    if (!order.empty()) firstFocus_ = controls_[order.front()].widget;
     client_->setReadingOrder(readingOrder());
 }
 
@@ -279,7 +277,7 @@ QRect FormWindow::rectOf(const ControlDesign& control, Twips width, Twips height
 }
 
 QFont FormWindow::fontOf(const ControlDesign& control) const {
-    const std::optional<Font>& design = control.font ? control.font : design_.font;
+    const Font* design = forms::fontOf(design_, control);
     QFont font = QGuiApplication::font();
     if (!design) return font;
     font.setFamily(familyFor(design->name));

@@ -4,6 +4,7 @@
 #include "FormWindow.hpp"
 #include "GuardedApplication.hpp"
 #include "Pictures.hpp"
+#include "forms/core/FailureText.hpp"
 
 #include <QApplication>
 #include <QPointer>
@@ -61,9 +62,7 @@ void QtPlatform::prepare() {
 }
 
 void QtPlatform::reportFailure(const char* what, bool programEnds) {
-    std::fprintf(stderr,
-                 programEnds ? "gromfpad: %s\n" : "gromfpad: %s; the program goes on without that window\n",
-                 what);
+    std::fprintf(stderr, "%s\n", failureText("gromfpad", what, programEnds).c_str());
 }
 
 std::unique_ptr<NativeWindow> QtPlatform::createWindow(const WindowDesign& design, WindowEvents& events) {

@@ -5,6 +5,7 @@
 #include "KeyCodes.hpp"
 #include "TextBoxAccessible.hpp"
 
+#include "forms/core/Conventions.hpp"
 #include "forms/core/Utf16.hpp"
 #include "forms/text/LineBreaks.hpp"
 
@@ -47,9 +48,9 @@ QString shownOf(std::u16string_view text, std::size_t from, std::size_t to) {
     return shown;
 }
 
-// Text as other programs take it: with Linux's line breaks, LF.
+// Text as other programs take it: with Linux's line breaks.
 QString forOthers(std::u16string_view text) {
-    const std::u16string written = withLineBreaks(text, u"\n");
+    const std::u16string written = withLineBreaks(text, linuxConventions.clipboardLineBreak);
     return QString(reinterpret_cast<const QChar*>(written.data()), qsizetype(written.size()));
 }
 
@@ -266,11 +267,13 @@ bool TextBox::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const std::u16string codes = keyPressCodes(keyEvent(*key));
+        const KeyEvent pressed = keyEvent(*key);
+        const std::u16string codes = keyPressCodes(pressed);
         if (copiesFirst(codes)) copy();
         QPointer<TextBox> alive(this);
         raise(codes);
         if (!alive) return true;
+        if (selectsAllAfter(pressed, codes, linuxConventions)) selectAll();
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true; // Tab and Shift+Tab too: they are key presses here, never a move to the next control
     }
@@ -360,8 +363,6 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
     event->accept();
     if (const std::optional<BoxKey> key = fromNative(boxKeys, event->key()))
         controller_.key(*key, modifiersOf(event->modifiers()));
-    else if (event->matches(QKeySequence::SelectAll))
-        controller_.selectAll();
 }
 
 void TextBox::mousePressEvent(QMouseEvent* event) {

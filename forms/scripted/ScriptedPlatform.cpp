@@ -31,7 +31,7 @@ private:
     void setAutoscroll(bool) override {}
     void showContextMenu(forms::ViewPoint) override {}
     void toClipboard(std::u16string_view selected) override {
-        platform_.clipboard_ = forms::withLineBreaks(selected, forms::windowsConventions.clipboardLineBreak);
+        platform_.clipboard_ = forms::withLineBreaks(selected, platform_.conventions_.clipboardLineBreak);
     }
 
     ScriptedPlatform& platform_;
@@ -44,9 +44,9 @@ ScriptedWindow::ScriptedWindow(ScriptedPlatform& platform, const forms::WindowDe
     const Failure& failure = platform.failure_;
     if (failure.at == Failure::At::Window && failure.window == design.name)
         throw std::runtime_error("cannot create the window " + design.name);
-    const bool framed = design.border == forms::BorderStyle::Sizable;
-    outerWidth_ = design.clientWidth + (framed ? frameAcross : 60);
-    outerHeight_ = design.clientHeight + (framed ? frameDown : 375);
+    const forms::DrawnFrame frame = forms::drawnFrame(design);
+    outerWidth_ = design.clientWidth + Twips(frame.across()) * twipsPerPixel;
+    outerHeight_ = design.clientHeight + Twips(frame.down()) * twipsPerPixel;
     // From here on the window exists, as a native one would: a failure must take it away again.
     platform_.windows_.push_back(this);
     for (const forms::ControlDesign& control : design.controls) {
@@ -134,7 +134,8 @@ void ScriptedWindow::openMenu(std::string_view title) {
     throw std::out_of_range("no menu " + std::string(title));
 }
 
-// The codes go to the program first; a copying key copies before them, and the box's own key follows them.
+// The codes go to the program first; a copying key copies before them, and Ctrl+A's select-all, where the
+// platform has one, and the box's own key follow them.
 void ScriptedWindow::typeInto(std::size_t control, const forms::KeyEvent& key,
                               std::optional<forms::BoxKey> boxKey) {
     forms::TextBoxController& box = boxes_[control]->controller();
@@ -146,6 +147,7 @@ void ScriptedWindow::typeInto(std::size_t control, const forms::KeyEvent& key,
         if (std::find(platform.windows_.begin(), platform.windows_.end(), this) == platform.windows_.end())
             return; // a handler unloaded the window
     }
+    if (forms::selectsAllAfter(key, codes, platform.conventions_)) box.selectAll();
     const forms::Modifiers modifiers{.shift = key.shift, .control = key.ctrl, .alt = key.alt};
     if (boxKey && box.takes(*boxKey, modifiers)) box.key(*boxKey, modifiers);
 }
@@ -210,7 +212,7 @@ void ScriptedWindow::resizeOuter(Twips width, Twips height) {
 void ScriptedWindow::minimise() {
     restoredWidth_ = outerWidth_;
     restoredHeight_ = outerHeight_;
-    resizeOuter(minimisedWidth, minimisedHeight);
+    resizeOuter(minimisedWidth, Twips(forms::drawnFrame(design_).minimisedDown()) * twipsPerPixel);
 }
 
 void ScriptedWindow::maximise(Twips screenWidth, Twips screenHeight) {

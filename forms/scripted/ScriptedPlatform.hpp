@@ -3,6 +3,8 @@
 // the program as a user would and read its state back.
 #pragma once
 
+#include "forms/core/Conventions.hpp"
+#include "forms/core/Frame.hpp"
 #include "forms/core/Keys.hpp"
 #include "forms/core/Platform.hpp"
 #include "forms/text/TextBoxController.hpp"
@@ -47,10 +49,10 @@ class ScriptedTextBox;
 
 class ScriptedWindow final : public forms::NativeWindow {
 public:
-    // Room taken by the frame, title bar and menu bar: 8 x 45 pixels for a sizable window with a menu.
-    static constexpr Twips frameAcross = 120, frameDown = 675;
-    // What a minimised window reports as its outer size (a slim title bar only).
-    static constexpr Twips minimisedWidth = 2400, minimisedHeight = 450;
+    // Pixels are twips at 96 DPI, where the frame is drawn (forms/core/Frame.hpp).
+    static constexpr Twips twipsPerPixel = 15;
+    // What a minimised window reports as its outer width.
+    static constexpr Twips minimisedWidth = forms::minimisedWidth * twipsPerPixel;
 
     ScriptedWindow(ScriptedPlatform& platform, const forms::WindowDesign& design,
                    forms::WindowEvents& events);
@@ -105,7 +107,7 @@ private:
     ScriptedPlatform& platform_;
     const forms::WindowDesign& design_;
     forms::WindowEvents& events_;
-    std::vector<ControlState> controls_; // in the design's order
+    std::vector<ControlState> controls_;                  // in the design's order
     std::vector<std::unique_ptr<ScriptedTextBox>> boxes_; // a text box's view and controller, by control
     std::size_t focus_;
     const forms::MenuDesign* openMenu_ = nullptr;
@@ -119,7 +121,10 @@ private:
 
 class ScriptedPlatform final : public forms::Platform {
 public:
-    explicit ScriptedPlatform(Failure failure = {}) : failure_(std::move(failure)) {}
+    // Its text boxes follow one platform's conventions: the Windows program's unless told otherwise.
+    explicit ScriptedPlatform(Failure failure = {},
+                              const forms::Conventions& conventions = forms::windowsConventions)
+        : failure_(std::move(failure)), conventions_(conventions) {}
 
     // What the user does while the event loop runs; without it the loop returns at once.
     void whileLooping(std::function<void(ScriptedPlatform&)> user) { user_ = std::move(user); }
@@ -132,7 +137,7 @@ public:
     void setClipboard(std::u16string text) { clipboard_ = std::move(text); }
     // The window in front, which has the keyboard: the one shown or activated last. Null when none is.
     ScriptedWindow* active() const;
-    // What other programs read from the clipboard, with the Windows program's line breaks.
+    // What other programs read from the clipboard, with the platform's line breaks.
     const std::u16string& clipboard() const { return clipboard_; }
     std::size_t windowCount() const { return windows_.size(); }
     int windowsAskedFor() const { return windowsAskedFor_; } // createWindow's calls, failed ones too
@@ -155,6 +160,7 @@ private:
     void toFront(ScriptedWindow* window);
 
     Failure failure_;
+    forms::Conventions conventions_;
     std::function<void(ScriptedPlatform&)> user_;
     std::vector<ScriptedWindow*> windows_; // from the rearmost to the frontmost
     std::u16string clipboard_;

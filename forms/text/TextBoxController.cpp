@@ -2,6 +2,7 @@
 // backend told what changed after each of them.
 #include "TextBoxController.hpp"
 
+#include "forms/core/Keys.hpp"
 #include "forms/core/Utf16.hpp"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ bool TextBoxController::takes(BoxKey key, Modifiers modifiers) const {
     if (modifiers.alt) return false; // the menu bar's
     switch (key) {
     case BoxKey::Insert:
-        return modifiers.control && !modifiers.shift;
+        return insertCopies(modifiers.shift, modifiers.control, modifiers.alt);
     case BoxKey::F10:
         return modifiers.shift && !modifiers.control;
     default:

@@ -47,7 +47,7 @@ enum class BoxKey {
     End = int(Key::End),
     PageUp = int(Key::PageUp),
     PageDown = int(Key::PageDown),
-    // Ctrl+Insert copies; the Menu key and Shift+F10 open the context menu.
+    // Ctrl+Insert copies (forms/core/Keys.hpp); the Menu key and Shift+F10 open the context menu.
     Insert,
     F10,
     Menu,

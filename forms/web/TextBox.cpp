@@ -3,6 +3,7 @@
 #include "TextBox.hpp"
 
 #include "KeyCodes.hpp"
+#include "forms/core/Conventions.hpp"
 
 #include <climits>
 #include <utility>
@@ -98,16 +99,18 @@ void TextBox::keyDown(val event) {
                       .alt = event["altKey"].as<bool>(),
                       .meta = event["metaKey"].as<bool>(),
                       .altGraph = event.call<bool>("getModifierState", std::string("AltGraph"))};
-    const std::u16string codes = keyPressCodes(keyEvent(key));
-    const bool copies = copiesFirst(codes) || (key.ctrl && !key.alt && key.key == u"Insert");
-    if (copies) {
-        document().call<bool>("execCommand", std::string("copy"));
-        event.call<void>("preventDefault");
-    }
+    const KeyEvent pressed = keyEvent(key);
+    const std::u16string codes = keyPressCodes(pressed);
+    const bool copies =
+        copiesFirst(codes) || (key.key == u"Insert" && insertCopies(key.shift, key.ctrl, key.alt));
+    if (copies) document().call<bool>("execCommand", std::string("copy"));
+    // Neither a copy of the browser's own after ours, nor one of Ctrl+Shift+Insert, which copies nothing.
+    if (copies || (key.ctrl && key.key == u"Insert")) event.call<void>("preventDefault");
     if (codes.empty()) return; // the browser moves the caret or selects as usual
-    // Ctrl+A still selects everything after its code, as a desktop text box does; every other key that
-    // makes a character would insert it, or is a shortcut of the browser's that the program answers.
-    if (codes != u"\x01") event.call<void>("preventDefault");
+    // The browser's own select-all follows Ctrl+A's code where the platform's convention has it; every
+    // other key that makes a character would insert it, or is a shortcut of the browser's that the program
+    // answers.
+    if (!selectsAllAfter(pressed, codes, webConventions)) event.call<void>("preventDefault");
     raise(codes);
 }
 

@@ -2,6 +2,7 @@
 #include "WebPlatform.hpp"
 
 #include "WebWindow.hpp"
+#include "forms/core/FailureText.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -94,15 +95,14 @@ void WebPlatform::desktopResized() {
 }
 
 void WebPlatform::reportFailure(const char* what, bool programEnds) {
-    std::fprintf(stderr,
-                 programEnds ? "gromfpad: %s\n" : "gromfpad: %s; the program goes on without that window\n",
-                 what);
-    if (programEnds) return showEnded(u"It could not go on: " + widened(what) + u".");
+    std::fprintf(stderr, "%s\n", failureText("gromfpad", what, programEnds).c_str());
+    const std::u16string told = widened(failureText("GromfPad", what, programEnds).c_str());
+    if (programEnds) return showEnded(told);
 
     val box = element("div", "message", desktop_);
     setAttribute(box, "role", std::string("alertdialog"));
     setAttribute(box, "aria-label", std::string("GromfPad"));
-    setText(element("p", nullptr, box), widened(what) + u"; the program goes on without that window.");
+    setText(element("p", nullptr, box), told);
     val ok = element("button", "button", box);
     setText(ok, u"OK");
     // Such a message is rare (a window that could not be built): its listener stays with the platform's.

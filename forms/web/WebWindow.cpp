@@ -2,6 +2,7 @@
 #include "WebWindow.hpp"
 
 #include "WebPlatform.hpp"
+#include "forms/core/Frame.hpp"
 #include "forms/core/ScreenReader.hpp"
 #include "forms/core/Utf16.hpp"
 
@@ -13,19 +14,6 @@
 namespace forms::web {
 namespace {
 
-// The frame, in CSS pixels, drawn as a Windows frame at 96 DPI measures: a sizable window with a menu takes 8
-// across (a 4-pixel border each side) and 45 down (the borders, an 18-pixel title bar and a 19-pixel menu
-// bar); a tool window 6 across and 21 down.
-struct FrameSizes {
-    int border, title, menu;
-};
-
-FrameSizes frameOf(const WindowDesign& design) {
-    if (design.border == BorderStyle::FixedToolWindow) return {3, 15, 0};
-    return {4, 18, design.menu.empty() ? 0 : 19};
-}
-
-constexpr double minimisedWidth = 160;
 constexpr double smallestWidth = 120;
 // How much of a window's width a move leaves on the desktop, to take hold of again.
 constexpr double keptWidth = 48;
@@ -67,8 +55,10 @@ void appendIcon(val parent, Picture icon, const char* className = nullptr) {
     setAttribute(image, "alt", std::string());
 }
 
+// The font's own family where the browser has it; else a sans-serif of much the same width at the same size.
 void setFont(val element, const Font& font) {
-    setStyle(element, "font-family", "Verdana, \"DejaVu Sans\", sans-serif");
+    element["style"].call<void>("setProperty", std::string("font-family"),
+                                u"\"" + font.name + u"\", \"DejaVu Sans\", sans-serif");
     setStyle(element, "font-size", std::to_string(font.points) + "pt");
     setStyle(element, "font-weight", font.bold ? "700" : "400");
     setStyle(element, "font-style", font.italic ? "italic" : "normal");
@@ -81,16 +71,12 @@ void focusInPlace(val element) {
     element.call<void>("focus", options);
 }
 
-bool takesFocus(const ControlDesign& design) {
-    return design.kind == ControlKind::TextBox || design.kind == ControlKind::CommandButton;
-}
-
 } // namespace
 
 WebWindow::WebWindow(WebPlatform& platform, const WindowDesign& design, WindowEvents& events)
     : platform_(platform), design_(design), events_(&events), frame_(element("div", "window")),
       titleBar_(element("div", "titlebar", frame_)) {
-    const FrameSizes sizes = frameOf(design);
+    const DrawnFrame sizes = drawnFrame(design);
     if (design.border == BorderStyle::FixedToolWindow)
         frame_["classList"].call<void>("add", std::string("tool"));
     setStyle(frame_, "--border", px(sizes.border));
@@ -217,14 +203,14 @@ val WebWindow::buildControl(Control& control) {
             client_, std::u16string(textBoxName),
             [this, index = controls_.size()](char16_t code) { return raiseKeyPress(index, code); });
         val box = control.textBox->node();
-        if (const std::optional<Font>& font = design.font ? design.font : design_.font) setFont(box, *font);
+        if (const Font* font = fontOf(design_, design)) setFont(box, *font);
         control.textBox->setText(design.text);
         return box;
     }
     case ControlKind::Label: {
         val label = element("div", "label");
         setText(label, design.text);
-        if (design.font) setFont(label, *design.font);
+        if (const Font* font = fontOf(design_, design)) setFont(label, *font);
         if (design.foreColor) setStyle(label, "color", rgb(*design.foreColor));
         setStyle(label, "text-align",
                  design.alignment == Alignment::Right    ? "right"
@@ -252,6 +238,7 @@ val WebWindow::buildControl(Control& control) {
         val button = element("button", "button");
         setAttribute(button, "type", std::string("button"));
         buttons_.emplace_back(button, appendCaption(button, design.text));
+        if (const Font* font = fontOf(design_, design)) setFont(button, *font);
         listeners_.on(button, "click", [this, name = design.name](val) { raiseClick(name); });
         return button;
     }
@@ -305,9 +292,9 @@ void WebWindow::buildGrips() {
 }
 
 WebWindow::Rect WebWindow::frameAllowance() const {
-    const FrameSizes sizes = frameOf(design_);
-    return {double(sizes.border), double(sizes.border + sizes.title + sizes.menu), 2.0 * sizes.border,
-            2.0 * sizes.border + sizes.title + sizes.menu};
+    const DrawnFrame sizes = drawnFrame(design_);
+    return {double(sizes.border), double(sizes.border + sizes.title + sizes.menu), double(sizes.across()),
+            double(sizes.down())};
 }
 
 void WebWindow::applyRect() {
@@ -423,11 +410,9 @@ void WebWindow::show() {
 }
 
 void WebWindow::focusFirst() {
-    const ControlDesign* first = nullptr;
-    for (const ControlDesign& design : design_.controls)
-        if (takesFocus(design) && (!first || design.tabIndex < first->tabIndex)) first = &design;
-    if (!first) return;
-    Control& found = controls_[first - design_.controls.data()];
+    const std::size_t first = firstFocus(design_);
+    if (first == noControl) return;
+    Control& found = controls_[first];
     if (found.textBox)
         found.textBox->focus();
     else
@@ -467,20 +452,16 @@ void WebWindow::keyUp(val event) {
 
 // Tab and Shift+Tab go round the window's controls in tab order, never out of the window.
 void WebWindow::moveFocus(val event) {
-    std::vector<const Control*> order;
-    for (const Control& control : controls_)
-        if (takesFocus(*control.design)) order.push_back(&control);
-    std::stable_sort(order.begin(), order.end(),
-                     [](auto* a, auto* b) { return a->design->tabIndex < b->design->tabIndex; });
+    const std::vector<std::size_t> order = tabOrder(design_);
     if (order.empty()) return;
     event.call<void>("preventDefault");
     val active = document()["activeElement"];
     int at = -1;
     for (std::size_t i = 0; i < order.size(); ++i)
-        if (order[i]->element == active) at = int(i);
+        if (controls_[order[i]].element == active) at = int(i);
     const int count = int(order.size());
     const int next = at < 0 ? 0 : (at + (event["shiftKey"].as<bool>() ? count - 1 : 1)) % count;
-    order[next]->element.call<void>("focus");
+    controls_[order[next]].element.call<void>("focus");
 }
 
 void WebWindow::setActive(bool active) {
@@ -547,11 +528,10 @@ void WebWindow::fitShrink() {
     setStyle(frame_, "transform", shrink_ < 1 ? "scale(" + std::to_string(shrink_) + ")" : "none");
 }
 
-Twips WebWindow::outerWidth() const { return scale_.twips(int(minimised_ ? minimisedWidth : rect_.width)); }
+Twips WebWindow::outerWidth() const { return scale_.twips(minimised_ ? minimisedWidth : int(rect_.width)); }
 
 Twips WebWindow::outerHeight() const {
-    const FrameSizes sizes = frameOf(design_);
-    return scale_.twips(int(minimised_ ? 2 * sizes.border + sizes.title : rect_.height));
+    return scale_.twips(minimised_ ? drawnFrame(design_).minimisedDown() : int(rect_.height));
 }
 
 ControlSize WebWindow::setControlSize(std::size_t control, Twips width, Twips height) {

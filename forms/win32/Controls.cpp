@@ -52,10 +52,6 @@ bool isWindowless(ControlKind kind) {
     return kind == ControlKind::Label || kind == ControlKind::Line || kind == ControlKind::Picture;
 }
 
-bool takesFocus(ControlKind kind) {
-    return kind == ControlKind::TextBox || kind == ControlKind::CommandButton;
-}
-
 RECT controlBox(const ControlDesign& control, Twips width, Twips height, const Scale& scale) {
     const PixelBox box = scale.box(control.left, control.top, width, height);
     return {box.left, box.top, box.left + box.width, box.top + box.height};

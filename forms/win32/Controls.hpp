@@ -23,7 +23,6 @@ struct ControlState {
 };
 
 bool isWindowless(ControlKind kind);
-bool takesFocus(ControlKind kind);
 
 // Creates a text box (the program's own TextBox class) or push button as a child of parent; null where the
 // system refused. A default push button is drawn as the one Enter presses.

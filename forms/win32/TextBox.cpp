@@ -3,6 +3,7 @@
 #include "TextBox.hpp"
 
 #include "Context.hpp"
+#include "forms/core/Conventions.hpp"
 #include "forms/core/Utf16.hpp"
 #include "forms/text/LineBreaks.hpp"
 
@@ -302,8 +303,8 @@ void TextBox::paint() {
 }
 
 void TextBox::toClipboard(std::u16string_view text) {
-    // With Windows' line breaks, CR LF, a lone CR or LF of the program's text among them.
-    const std::u16string selected = withLineBreaks(text, u"\r\n");
+    // With Windows' line breaks, a lone CR or LF of the program's text among them.
+    const std::u16string selected = withLineBreaks(text, windowsConventions.clipboardLineBreak);
     if (selected.empty() || !OpenClipboard(hwnd_)) return;
     EmptyClipboard();
     if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (selected.size() + 1) * sizeof(char16_t))) {

@@ -4,6 +4,7 @@
 #include "Context.hpp"
 #include "TextBox.hpp"
 #include "Win32Window.hpp"
+#include "forms/core/FailureText.hpp"
 
 #include <string>
 
@@ -29,8 +30,7 @@ std::unique_ptr<NativeWindow> Win32Platform::createWindow(const WindowDesign& de
 }
 
 void Win32Platform::reportFailure(const char* what, bool programEnds) {
-    std::wstring text = widen(what);
-    if (programEnds) text.insert(0, L"GromfPad cannot go on: ");
+    const std::wstring text = widen(failureText("GromfPad", what, programEnds));
     // Owned by the window the user was in: it takes no input until the box is read, then has it back.
     MessageBoxW(GetActiveWindow(), text.c_str(), L"GromfPad", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }

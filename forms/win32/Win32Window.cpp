@@ -114,7 +114,10 @@ HMENU Win32Window::buildMenu(const std::vector<MenuDesign>& items, bool menuBar)
             }
             added = AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup),
                                 wide(item.caption));
-            if (!added) DestroyMenu(popup);
+            if (added)
+                menuTitles_.emplace_back(popup, &item.name);
+            else
+                DestroyMenu(popup);
         } else if (isSeparator(item)) {
             added = AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         } else {
@@ -132,22 +135,23 @@ HMENU Win32Window::buildMenu(const std::vector<MenuDesign>& items, bool menuBar)
 
 void Win32Window::buildControls() {
     controls_.reserve(design_.controls.size());
-    const ControlState* firstFocus = nullptr;
     for (const ControlDesign& design : design_.controls) {
-        HFONT font = design.font   ? createFont(*design.font, design_.name + "." + design.name)
-                     : windowFont_ ? windowFont_
-                                   : context_.defaultFont();
+        const Font* font = fontOf(design_, design);
+        HFONT native = !font ? context_.defaultFont()
+                       : design_.font && font == &*design_.font
+                           ? windowFont_
+                           : createFont(*font, design_.name + "." + design.name);
         const int id = firstControlId + static_cast<int>(controls_.size());
-        const ControlState& control = controls_.emplace_back(
-            ControlState{&design, id, nullptr, font,
-                         controlBox(design, design.width, design.height, context_.scale()), &design.text});
-        if (takesFocus(design.kind) && (!firstFocus || design.tabIndex < firstFocus->design->tabIndex))
-            firstFocus = &control;
+        controls_.push_back(ControlState{&design, id, nullptr, native,
+                                         controlBox(design, design.width, design.height, context_.scale()),
+                                         &design.text});
     }
+    const std::size_t first = firstFocus(design_);
     // Rearmost first, as each new child window goes in front of its elder siblings.
     for (auto control = controls_.rbegin(); control != controls_.rend(); ++control) {
         if (isWindowless(control->design->kind)) continue;
-        control->hwnd = createNativeControl(context_, hwnd_, *control, &*control == firstFocus);
+        control->hwnd = createNativeControl(context_, hwnd_, *control,
+                                            std::size_t(&*control - controls_.data()) == first);
         if (!control->hwnd) cannotBuild("the control " + design_.name + "." + control->design->name);
         const auto index = static_cast<UINT_PTR>(&*control - controls_.data());
         if (control->design->kind == ControlKind::TextBox)
@@ -156,7 +160,7 @@ void Win32Window::buildControls() {
             SetWindowSubclass(control->hwnd, controlProc, index, 0);
     }
     accessible_ = std::make_unique<AccessibleTree>(context_, hwnd_, design_, controls_);
-    focus_ = firstFocus ? firstFocus->hwnd : nullptr;
+    focus_ = first == noControl ? nullptr : controls_[first].hwnd;
     dialogKeys_ = std::none_of(controls_.begin(), controls_.end(),
                                [](const ControlState& c) { return c.design->kind == ControlKind::TextBox; });
     if (dialogKeys_) context_.takeDialogKeys(hwnd_);
@@ -292,6 +296,9 @@ LRESULT Win32Window::route(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
         return 0;
+    case WM_INITMENUPOPUP:
+        if (!HIWORD(lParam)) menuOpened(reinterpret_cast<HMENU>(wParam)); // not the control menu
+        return 0;
     case WM_ACTIVATE:
         // The focused control is remembered when the window goes inactive and given back on WM_SETFOCUS.
         if (LOWORD(wParam) == WA_INACTIVE) {
@@ -335,6 +342,23 @@ void Win32Window::command(WORD id, WORD notification, HWND from) {
         events_.click(controls_[index].design->name);
 }
 
+// A menu title's Click comes as its menu opens, by the mouse or the keyboard.
+void Win32Window::menuOpened(HMENU popup) {
+    for (const auto& [menu, name] : menuTitles_)
+        if (menu == popup) return events_.click(*name);
+}
+
+// Tab and Shift+Tab go round the window's controls in tab order: the system would go by their places in
+// front of one another.
+void Win32Window::moveFocus(const ControlState& from, bool back) {
+    const std::vector<std::size_t> order = tabOrder(design_);
+    const auto at = std::find(order.begin(), order.end(), std::size_t(&from - controls_.data()));
+    if (at == order.end()) return;
+    const std::size_t count = order.size(),
+                      next = (std::size_t(at - order.begin()) + (back ? count - 1 : 1)) % count;
+    SetFocus(controls_[order[next]].hwnd);
+}
+
 LRESULT CALLBACK Win32Window::controlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                           UINT_PTR index, DWORD_PTR) {
     if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, controlProc, index);
@@ -355,6 +379,13 @@ LRESULT Win32Window::routeControl(HWND hwnd, const ControlState& control, UINT m
                                   LPARAM lParam) {
     if (message == WM_GETOBJECT && accessible_)
         if (const LRESULT object = accessible_->answer(&control, wParam, lParam)) return object;
+    const auto* key = reinterpret_cast<const MSG*>(lParam);
+    if (message == WM_GETDLGCODE && key && key->message == WM_KEYDOWN && key->wParam == VK_TAB)
+        return DefSubclassProc(hwnd, message, wParam, lParam) | DLGC_WANTTAB;
+    if (message == WM_KEYDOWN && wParam == VK_TAB) {
+        moveFocus(control, GetKeyState(VK_SHIFT) < 0);
+        return 0;
+    }
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 

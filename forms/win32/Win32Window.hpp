@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace forms::win32 {
@@ -54,6 +55,8 @@ private:
     HFONT createFont(const Font& font, const std::string& forWhat);
     void buildControls();
     void command(WORD id, WORD notification, HWND from);
+    void menuOpened(HMENU popup);
+    void moveFocus(const ControlState& from, bool back);
     void paint();
 
     Context& context_;
@@ -61,6 +64,7 @@ private:
     WindowEvents& events_;
     HWND hwnd_ = nullptr;
     std::vector<std::string> menuItems_; // menu command identifiers, from firstMenuId on
+    std::vector<std::pair<HMENU, const std::string*>> menuTitles_; // each title's menu, and its name
     std::vector<ControlState> controls_; // as in the design, from the frontmost to the rearmost
     std::vector<HFONT> fonts_;
     std::unique_ptr<AccessibleTree> accessible_; // what screen readers read, from when the window is whole

@@ -93,9 +93,8 @@ private Q_SLOTS:
         const QString err = stderrOf([&] { code = runtime.run(ui::startupWindow); });
         looping.stop();
         QCOMPARE(code, 1);
-        QCOMPARE(err,
-                 QString("gromfpad: cannot create the text box frmPad.Text1: only locked multi-line boxes "
-                         "with both scroll bars are built\n"));
+        QCOMPARE(err, QString("gromfpad cannot go on: cannot create the text box frmPad.Text1: only locked "
+                              "multi-line boxes with both scroll bars are built\n"));
         QVERIFY(!loopRan);
         QVERIFY(!platform.quitRequested());
         QCOMPARE(widgetsNamed("frmPad"), 0);
@@ -136,9 +135,9 @@ private Q_SLOTS:
         guard.stop();
         QVERIFY(!hung);
         QCOMPARE(code, 0);
-        QCOMPARE(err, QString("gromfpad: cannot create the text box frmAbout.Text1: only locked multi-line "
-                              "boxes with both scroll bars are built; the program goes on without that "
-                              "window\n"));
+        QCOMPARE(err,
+                 QString("gromfpad goes on without that window: cannot create the text box "
+                         "frmAbout.Text1: only locked multi-line boxes with both scroll bars are built\n"));
         QCOMPARE(aboutWidgets, 0);
         QCOMPARE(textAtExit, QString("gro"));
         QVERIFY(platform.quitRequested());
@@ -167,7 +166,7 @@ private Q_SLOTS:
         guard.stop();
         QVERIFY(typed);
         QCOMPARE(code, 1);
-        QCOMPARE(err, QString("gromfpad: a handler's own fault\n"));
+        QCOMPARE(err, QString("gromfpad cannot go on: a handler's own fault\n"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(widgetsNamed("frmPad"), 0);
     }

@@ -48,6 +48,23 @@ bool near(QRgb a, QRgb b, int tolerance) {
            std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
+// A window whose File title and item count their Clicks.
+const forms::WindowDesign titledDesign{
+    .name = "frmTitled",
+    .caption = u"Titled",
+    .clientWidth = 3000,
+    .clientHeight = 2000,
+    .menu = {{.name = "mnuFile", .caption = u"&File", .items = {{.name = "mnuFileGo", .caption = u"&Go"}}}},
+};
+
+class FrmTitled : public forms::Form {
+public:
+    FrmTitled(forms::Runtime& runtime, QStringList& clicks) : Form(runtime, titledDesign) {
+        for (const char* name : {"mnuFile", "mnuFileGo"})
+            onClick(name, [&clicks, name] { clicks << name; });
+    }
+};
+
 enum class Step {
     None,
     Larger,
@@ -274,6 +291,23 @@ private Q_SLOTS:
         QTRY_VERIFY(menu->isVisible());
         QTest::keyClick(menu, Qt::Key_A);
         QTRY_VERIFY(visibleWindow("frmAbout"));
+    }
+
+    void menuTitleClicksAsItsMenuOpens() {
+        QStringList clicks;
+        runtime->define("frmTitled",
+                        [&](forms::Runtime& rt) { return std::make_unique<FrmTitled>(rt, clicks); });
+        runtime->show("frmTitled");
+        QWidget* window = visibleWindow("frmTitled");
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTest::keyClick(window, Qt::Key_F, Qt::AltModifier);
+        auto* menu = window->findChild<QMenu*>("mnuFile");
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(clicks, QStringList{"mnuFile"});
+        QTest::keyClick(menu, Qt::Key_G);
+        QTRY_COMPARE(clicks, (QStringList{"mnuFile", "mnuFileGo"}));
+        runtime->unload("frmTitled");
     }
 
     void aboutDrawsTransparentLabelsOverTheBackdrop() {

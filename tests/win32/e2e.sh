@@ -181,7 +181,8 @@ case_aboutfail() {
         keys alt+f a
         box=$(probe message "$main" shown 10000)
         expect_eq "$try File > About: a message box names the About window's button" \
-            'message "cannot create the control frmAbout.Command1"' "$(grep '^message' <<<"$box")"
+            'message "GromfPad goes on without that window: cannot create the control frmAbout.Command1"' \
+            "$(grep '^message' <<<"$box")"
         expect_eq "$try File > About: the main window waits behind it" "beside \"$main\" enabled 0" \
             "$(grep '^beside' <<<"$box")"
         expect_eq "$try File > About: no About window" 0 "$(probe_value count count "$about")"
