@@ -129,7 +129,7 @@ TEST(MenuTitle, ClicksAsItsMenuOpensByEveryWayIn) {
     runtime.start("frmMenu");
     ScriptedWindow& window = *platform.window("frmMenu");
     window.key({.text = u"f", .alt = true}); // Alt+F opens File
-    EXPECT_EQ(window.openMenu(), &menuDesign.menu[0]);
+    EXPECT_EQ(window.openedMenu(), &menuDesign.menu[0]);
     window.key({.text = u"g"});                // Go
     window.key(named(KeyEvent::Name::Other));  // nothing open: the key goes nowhere
     window.key({.text = u"h", .alt = true});   // Alt+H opens Help
