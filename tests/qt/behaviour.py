@@ -104,13 +104,20 @@ class Program:
         os.environ["DISPLAY"] = ":" + number
 
     def start_window_manager(self):
-        env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(self.work, "config"),
-                   XDG_CACHE_HOME=os.path.join(self.work, "cache"))
-        log = open(os.path.join(self.work, "openbox.log"), "w")
-        self.processes.append(subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=log, stderr=log))
+        # openbox with its own default settings, none of the user's.
+        config, cache = os.path.join(self.work, "config"), os.path.join(self.work, "cache")
+        os.makedirs(config)
+        os.makedirs(cache)
+        env = dict(os.environ, XDG_CONFIG_HOME=config, XDG_CACHE_HOME=cache)
+        log_path = os.path.join(self.work, "openbox.log")
+        with open(log_path, "w") as log:
+            openbox = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=log, stderr=log)
+        self.processes.append(openbox)
         managed = lambda: "window id" in run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
         if not self.until(managed, 20):
-            raise CaseFailed("start: openbox did not start")
+            with open(log_path) as told:
+                raise CaseFailed("start: openbox did not start (%s): %s" % (
+                    "running" if openbox.poll() is None else "exit code %d" % openbox.returncode, told.read()))
 
     def end(self):
         for process in [self.app, self.clipboard_owner] + self.processes[::-1]:
@@ -373,10 +380,13 @@ class Program:
 
     def restore(self, caption):
         if self.minimised(caption):
-            # No task bar here: Alt+Tab, openbox's own way back to a window, iconified ones included.
-            run(["xdotool", "keydown", "alt", "key", "Tab", "sleep", "0.3", "keyup", "alt"])
-            if not self.until(lambda: not self.minimised(caption), 5):
-                raise CaseFailed("Alt+Tab did not bring %r back" % caption)
+            # No task bar here: Alt+Tab, openbox's own way back to a window, iconified ones included. openbox
+            # can miss the first one while it is still taking the window away.
+            for attempt in range(3):
+                run(["xdotool", "keydown", "alt", "key", "Tab", "sleep", "0.3", "keyup", "alt"])
+                if self.until(lambda: not self.minimised(caption), 3):
+                    return
+            raise CaseFailed("Alt+Tab did not bring %r back" % caption)
         elif self.maximised(caption):
             self.click(*self.title_buttons(caption)["maximise"])
             if not self.until(lambda: not self.maximised(caption), 5):
