@@ -12,6 +12,7 @@ naming the run, the case, the step and what was expected and got. Exits 77 when 
 Run it with Debian's own /usr/bin/python3: pyatspi and gi are Debian's packages.
 """
 import concurrent.futures
+import importlib.util
 import json
 import os
 import shutil
@@ -280,20 +281,18 @@ class Program:
         item = self.find("menu item", item_name, within=popup)
         if item is None:
             raise CaseFailed("no item %r in the menu %r" % (item_name, title_name))
-        # openbox sometimes closes a menu just opened: open it again until it stays open.
-        for attempt in range(5):
-            if by == "keys":
-                self.keys("Alt+" + access_key(title))
-            else:
-                self.click_on(title)
+        # openbox sometimes closes a menu just opened: open it again until it stays open. Nothing else is
+        # pressed in between, as a stray Escape would reach the text area as a key of its own.
+        for _ in range(5):
+            if self.menu_open() is None:
+                if by == "keys":
+                    self.keys("Alt+" + access_key(title))
+                else:
+                    self.click_on(title)
             if self.until(lambda: self.menu_open() == title_name, 3):
                 time.sleep(0.3)
                 if self.menu_open() == title_name:
                     break
-            if self.menu_open() is not None:
-                self.keys("Escape")
-            self.keys("Escape")
-            time.sleep(0.3)
         else:
             raise CaseFailed("the menu %r never stayed open" % title_name)
         if by == "keys":
@@ -382,7 +381,7 @@ class Program:
         if self.minimised(caption):
             # No task bar here: Alt+Tab, openbox's own way back to a window, iconified ones included. openbox
             # can miss the first one while it is still taking the window away.
-            for attempt in range(3):
+            for _ in range(3):
                 run(["xdotool", "keydown", "alt", "key", "Tab", "sleep", "0.3", "keyup", "alt"])
                 if self.until(lambda: not self.minimised(caption), 3):
                     return
@@ -598,9 +597,8 @@ def main(argv):
         if shutil.which(tool) is None:
             print("SKIP: %s is not installed (tools/deps.sh linux installs it)" % tool)
             sys.exit(77)
-    try:
-        import pyatspi  # noqa: F401 (only asked whether it is there)
-    except ImportError:
+    # Only looked for here: importing it would join a session bus, and each case has its own.
+    if importlib.util.find_spec("pyatspi") is None:
         print("SKIP: %s cannot import pyatspi (tools/deps.sh linux installs python3-pyatspi)" % sys.executable)
         sys.exit(77)
     table, _ = load()
