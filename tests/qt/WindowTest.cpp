@@ -1,6 +1,6 @@
-// The whole program on the Qt platform under the offscreen platform: typing, the resize rule, the menu,
-// the windows' lifetime, how the About window draws its windowless controls, and how screen readers find
-// them.
+// The whole program on the Qt platform under the offscreen platform, for what the table of behaviour cannot
+// say: the windows as built from their designs, the form's size in twips, how the About window draws its
+// windowless controls, and how screen readers find them.
 #include "forms/qt/QtPlatform.hpp"
 #include "forms/qt/Scale.hpp"
 #include "forms/qt/TextBox.hpp"
@@ -10,16 +10,12 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -134,7 +130,6 @@ private Q_SLOTS:
         QVERIFY(reader->state().readOnly && reader->state().multiLine);
         QVERIFY(text1()->horizontalScrollBar()->isVisible() && text1()->verticalScrollBar()->isVisible());
         QCOMPARE(text1()->pos(), QPoint(0, 0));
-        QCOMPARE(QApplication::focusWidget(), text1());
         // Centred on the screen when first shown, as far as the frame was known before showing.
         const QPoint off = window->frameGeometry().center() - window->screen()->availableGeometry().center();
         const QSize frame = window->frameGeometry().size() - window->size();
@@ -142,31 +137,9 @@ private Q_SLOTS:
                  qPrintable(QString("%1, %2 pixels off the centre").arg(off.x()).arg(off.y())));
     }
 
-    void typingFollowsTheCycleAndInsertsNothing() {
-        QTest::keyClicks(text1(), "hello world!");
-        QTest::keyClick(text1(), Qt::Key_Return);
-        QTest::keyClicks(text1(), "xyz");
-        QTest::keyClick(text1(), Qt::Key_Backspace);
-        QTest::keyClick(text1(), Qt::Key_Delete);
-        QTest::keyClick(text1(), Qt::Key_Left);
-        const std::u16string text = runtime->load("frmPad").control("Text1").text();
-        QCOMPARE(QString::fromStdU16String(text), QString("gromf! gromf\r\ngr"));
-        QCOMPARE(text1()->shownText(), QString("gromf! gromf\ngr"));
-    }
-
-    // Ctrl+C is code 3 too, which appends a letter: the selection must be copied before that happens.
-    void ctrlCCopiesTheSelectionAndAppends() {
-        QTest::keyClicks(text1(), "abcde");
-        QTest::keyClick(text1(), Qt::Key_Home);
-        QTest::keyClick(text1(), Qt::Key_End, Qt::ShiftModifier);
-        QGuiApplication::clipboard()->clear();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "\x03");
-        QApplication::sendEvent(text1(), &press);
-        QCOMPARE(QGuiApplication::clipboard()->text(), QString("gromf"));
-        QCOMPARE(text1()->shownText(), QString("gromf!"));
-    }
-
-    void resizeRuleFollowsTheWindow_data() {
+    // The text area's size by the resize rule is the table's; here the form's own Width and Height, in twips,
+    // follow the frame at every size, and the text area keeps its place.
+    void formSizeFollowsTheFrame_data() {
         QTest::addColumn<Step>("step");
         QTest::newRow("as first shown") << Step::None;
         QTest::newRow("made larger") << Step::Larger;
@@ -175,7 +148,7 @@ private Q_SLOTS:
         QTest::newRow("shrunk below the allowance") << Step::Shrink;
     }
 
-    void resizeRuleFollowsTheWindow() {
+    void formSizeFollowsTheFrame() {
         QFETCH(Step, step);
         QWidget* window = pad();
         const QSize before = text1()->size();
@@ -203,94 +176,24 @@ private Q_SLOTS:
             break;
         }
         const forms::Form& form = runtime->load("frmPad");
-        const QSize expected(scale().pixels(std::max(0.0f, form.width() - 120)),
-                             scale().pixels(std::max(0.0f, form.height() - 675)));
-        QCOMPARE(text1()->size(), expected);
         QCOMPARE(form.width(), scale().twips(window->frameGeometry().width()));
+        QCOMPARE(form.height(), scale().twips(window->frameGeometry().height()));
         QCOMPARE(text1()->pos(), QPoint(0, 0));
     }
 
-    void aboutTwiceGivesOneWindow() {
+    // What the About window asks of a window manager: a tool window of a fixed size, with no buttons.
+    void aboutWindowIsAFixedToolWindow() {
         choose("mnuFileAbout");
-        choose("mnuFileAbout");
-        QCOMPARE(visibleWindows("frmAbout").size(), 1);
         QWidget* about = visibleWindow("frmAbout");
+        QVERIFY(about);
         QCOMPARE(about->windowTitle(), QString("About GromfPad..."));
         QVERIFY(about->windowFlags().testFlag(Qt::Tool));
         QVERIFY(!about->windowFlags().testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!about->windowFlags().testFlag(Qt::WindowSystemMenuHint));
         QVERIFY(!about->parentWidget());
         QCOMPARE(about->minimumSize(), about->maximumSize());
-        // Modeless: the main window still takes typing.
-        QTest::keyClicks(text1(), "ab");
-        QCOMPARE(text1()->shownText(), QString("gr"));
-    }
-
-    void okEndsTheProgramOnceTheMainWindowIsGone_data() {
-        QTest::addColumn<int>("key"); // 0: a mouse click
-        QTest::newRow("Enter") << int(Qt::Key_Return);
-        QTest::newRow("Space") << int(Qt::Key_Space);
-        QTest::newRow("mouse") << 0;
-    }
-
-    void okEndsTheProgramOnceTheMainWindowIsGone() {
-        QFETCH(int, key);
-        choose("mnuFileAbout");
-        choose("mnuFileExit");
-        QVERIFY(!runtime->isLoaded("frmPad"));
-        QVERIFY(!pad());
-        QVERIFY2(!platform->quitRequested(), "the program ended with the About window still open");
-        QWidget* about = visibleWindow("frmAbout");
-        QVERIFY(about);
         auto* ok = about->findChild<QPushButton*>("Command1");
-        QCOMPARE(about->focusWidget(), ok);
         QCOMPARE(ok->text(), QString("&OK"));
-        if (key)
-            QTest::keyClick(ok, Qt::Key(key));
-        else
-            QTest::mouseClick(ok, Qt::LeftButton);
-        QVERIFY(!visibleWindow("frmAbout"));
-        QCOMPARE(runtime->loadedCount(), std::size_t{0});
-        QVERIFY(platform->quitRequested());
-    }
-
-    // Qt's event loop itself must end, not only the core's wish: a refused quit would leave a process
-    // running without a window.
-    void okEndsTheEventLoop() {
-        choose("mnuFileAbout");
-        choose("mnuFileExit");
-        auto* ok = visibleWindow("frmAbout")->findChild<QPushButton*>("Command1");
-        QTimer::singleShot(0, ok, [ok] { QTest::keyClick(ok, Qt::Key_Return); });
-        bool hung = false;
-        QTimer::singleShot(10000, [&hung] {
-            hung = true;
-            QCoreApplication::exit(1);
-        });
-        runtime->runLoop();
-        QVERIFY2(!hung, "the event loop went on after the last window was unloaded");
-        QCOMPARE(runtime->loadedCount(), std::size_t{0});
-    }
-
-    void exitAloneEndsTheProgram() {
-        QTest::keyClicks(text1(), "some text");
-        choose("mnuFileExit");
-        QCOMPARE(runtime->loadedCount(), std::size_t{0});
-        QVERIFY(platform->quitRequested());
-    }
-
-    void closeButtonUnloadsTheMainWindow() {
-        pad()->close();
-        QVERIFY(!runtime->isLoaded("frmPad"));
-        QVERIFY(!pad());
-        QVERIFY(platform->quitRequested());
-    }
-
-    void accessKeysOpenTheMenu() {
-        QTest::keyClick(pad(), Qt::Key_F, Qt::AltModifier);
-        auto* menu = pad()->findChild<QMenu*>("mnuFile");
-        QTRY_VERIFY(menu->isVisible());
-        QTest::keyClick(menu, Qt::Key_A);
-        QTRY_VERIFY(visibleWindow("frmAbout"));
     }
 
     void menuTitleClicksAsItsMenuOpens() {

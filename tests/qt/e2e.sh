@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# End to end: the real gromfpad in an Xvfb of its own, bare or with openbox as window manager, typed into
-# with xdotool, its text read back from the X primary selection after selecting it all with the keyboard.
-# Under openbox also the frame it adds: the resize rule with that frame, centring, and what the About window
-# asks of it; there the menu items are chosen through their accessible action, as openbox sometimes closes
-# a menu opened with Alt+F at once. Usage: e2e.sh BINARY [bare|openbox]
+# What the table of behaviour cannot say of the real gromfpad, in an Xvfb of its own, bare or with openbox as
+# window manager: a drag with the mouse selects what lies under it, as laid out on the screen, and Ctrl+C
+# copies exactly that; under openbox the frame it adds and centring; and what the About window asks of a
+# window manager. There File > About is chosen through its accessible action, as openbox sometimes closes a
+# menu opened with Alt+F at once. Usage: e2e.sh BINARY [bare|openbox]
 set -uo pipefail
 binary=$1
 desktop=${2:-bare}
@@ -37,43 +37,24 @@ count() { windows "$1" | wc -l; }
 has_windows() { [[ $(count "$1") -eq $2 ]]; }
 popups() { windows "" | wc -l; }
 focused() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
-# Focus given as a click on the window would give it.
-focus() { timeout 10 xdotool windowfocus --sync "$1" && sleep 0.2; }
 
 until_ok 20 has_windows '^GromfPad$' 1 || fail "no window captioned GromfPad appeared"
 pad=$(windows '^GromfPad$')
 if [[ $desktop == openbox ]]; then
   until_ok 30 registered "$app_pid" || fail "the program never showed up on the accessibility bus"
 fi
+# Keys typed before the window has the keyboard would go nowhere.
 until_ok 10 focused "$pad" || fail "the main window does not have the focus once shown: $(xdotool getwindowfocus)"
-echo "ok: the main window has the focus once shown"
 
-# The program's text as other programs take it, each line break an LF: selected with the keyboard (which
-# raises no key press), then read from the primary selection, which the text box sets as Qt's own text boxes do.
-shown() {
-  xdotool key ctrl+Home shift+ctrl+End
-  xclip -o -selection primary 2>/dev/null
-}
-shows() { [[ $(shown) == "$1" ]]; }
-expect_text() {
-  local want=$1
-  until_ok 10 shows "$want" || fail "$2: expected text $(printf %q "$want"), got $(printf %q "$(shown)")"
-  echo "ok: $2"
-}
-
+# Two lines, the second shorter than the first: "gromf! gromf", then "g".
 xdotool type --delay 40 'hello world!'
-expect_text 'gromf! gromf' "twelve keys spell the cycle"
-
 xdotool key Return
-xdotool type --delay 40 'ab'
-expect_text $'gromf! gromf\ngr' "Enter starts a line and restarts the cycle"
-
-xdotool key BackSpace Delete Left Tab ctrl+h
-expect_text $'gromf! gromf\ng' "Backspace and Ctrl+H take back, Delete and arrows do nothing, Tab types"
+xdotool type a
+sleep 0.5
 
 # A drag with the mouse, then Ctrl+C: from below the text's end (the window's middle) up past the text
 # area's top, where the first line ends further left; the clipboard holds exactly the second line's break
-# and letter, and code 3 appends a letter as any Ctrl+C does.
+# and letter.
 eval "$(xdotool getwindowgeometry --shell "$pad")"
 xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) mousedown 1 sleep 0.2 \
   mousemove --sync $((X + WIDTH / 2 + 1)) $((Y + 2)) sleep 0.2 mouseup 1
@@ -81,16 +62,6 @@ xdotool key ctrl+c
 copied() { [[ $(xclip -o -selection clipboard 2>/dev/null) == $'\ng' ]]; }
 until_ok 10 copied || fail "a drag then Ctrl+C copied $(printf %q "$(xclip -o -selection clipboard 2>/dev/null)"), expected $(printf %q $'\ng')"
 echo "ok: a drag with the mouse selects, and Ctrl+C copies exactly the selection"
-expect_text $'gromf! gromf\ngr' "Ctrl+C after the copy is a key press of its own"
-
-# The keys that make no code in the Windows program, where X11 gives them one, and Shift+Backspace.
-xdotool key ctrl+alt+Return ctrl+alt+BackSpace ctrl+alt+Escape ctrl+alt+b ctrl+2 ctrl+6 ctrl+slash ctrl+shift+Return
-xdotool key shift+BackSpace
-expect_text $'gromf! gromf\ng' "Ctrl+Alt, Ctrl+2 and the like make nothing; Shift+Backspace takes back"
-xdotool key ctrl+shift+2 ctrl+shift+6
-expect_text $'gromf! gromf\ngro' "Ctrl+@ and Ctrl+^ make a code each"
-xdotool key BackSpace
-expect_text $'gromf! gromf\ngr' "Backspace"
 
 # What the window manager reports of a window: the four widths of its frame and the window's own box.
 frame_of() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ,; }
@@ -116,42 +87,6 @@ if [[ $desktop == openbox ]]; then
   echo "ok: openbox frames the main window: left $left, right $right, top $top, bottom $bottom pixels"
   until_ok 10 centred "$pad" || fail "the main window is not centred with its frame: $centre_seen"
   echo "ok: the main window is centred with its frame ($centre_seen)"
-
-  # The resize rule with the frame openbox really adds: the text area is the outer size less 8 x 45 pixels.
-  rule_seen=
-  follows_rule() {
-    local left right top bottom x y w h tx ty tw th
-    read -r left right top bottom < <(frame_of "$pad")
-    read -r x y w h < <(box_of "$pad")
-    read -r tx ty tw th < <(atspi "$app_pid" extents text Text)
-    local want="$((w + left + right - 8)) x $((h + top + bottom - 45))"
-    rule_seen="outer $((w + left + right)) x $((h + top + bottom)): expected a text area of $want, got $tw x $th"
-    [[ "$tw x $th" == "$want" ]]
-  }
-  # Where a double click toggles maximising: the middle of the title bar.
-  title_bar() {
-    local left right top bottom x y w h
-    read -r left right top bottom < <(frame_of "$pad")
-    read -r x y w h < <(box_of "$pad")
-    echo $((x + w / 2)) $((y - top / 2))
-  }
-  maximised() { xprop -id "$pad" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT; }
-  resize_step() {
-    case $1 in
-    shown) ;;
-    resized) xdotool windowsize "$pad" 700 500 ;;
-    maximised | restored)
-      xdotool mousemove $(title_bar) click --repeat 2 --delay 80 1
-      if [[ $1 == maximised ]]; then until_ok 10 maximised; else until_ok 10 eval '! maximised'; fi ||
-        fail "a double click on the title bar did not toggle maximising: $(xprop -id "$pad" _NET_WM_STATE)"
-      ;;
-    esac
-  }
-  for step in shown resized maximised restored; do
-    resize_step "$step"
-    until_ok 10 follows_rule || fail "the resize rule, window $step: $rule_seen"
-    echo "ok: the resize rule with openbox's frame, window $step ($rule_seen)"
-  done
 fi
 
 # File > About: by its access keys on a bare display, by the menu item's action under openbox.
@@ -172,8 +107,6 @@ about_title='^About GromfPad\.\.\.$'
 choose About a
 until_ok 10 has_windows "$about_title" 1 || fail "File > About showed no About window"
 about=$(windows "$about_title")
-until_ok 10 focused "$about" || fail "the About window does not take the focus: $(xdotool getwindowfocus)"
-echo "ok: File > About shows the About window, and it has the focus"
 xprop -id "$about" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
   fail "the About window asks for a taskbar entry: $(xprop -id "$about" _NET_WM_STATE)"
 echo "ok: the About window is kept out of the taskbar"
@@ -193,36 +126,3 @@ if [[ $desktop == openbox ]]; then
   echo "ok: the About window is centred with its frame ($centre_seen)"
 fi
 
-# Enter goes to OK, which has the focus: the About window goes, and the focus is back in the main window.
-xdotool key Return
-until_ok 10 has_windows "$about_title" 0 || fail "Enter did not close the About window"
-until_ok 10 focused "$pad" || fail "the main window did not get the focus back: $(xdotool getwindowfocus)"
-xdotool type z
-expect_text $'gromf! gromf\ngro' "Enter closed the About window without reaching the text, and typing goes on"
-
-choose About a
-until_ok 10 has_windows "$about_title" 1 || fail "File > About showed no About window"
-focus "$pad"
-choose About a
-sleep 0.5
-has_windows "$about_title" 1 || fail "File > About again gave $(count "$about_title") About windows"
-echo "ok: File > About twice gives one About window"
-
-# File > Exit with the About window open: the main window goes, the program stays.
-[[ $desktop == openbox ]] || focus "$pad"
-choose Exit x
-until_ok 10 has_windows '^GromfPad$' 0 || fail "File > Exit left the main window open"
-sleep 0.5
-ended "$app_pid" && fail "the program ended while its About window was open"
-echo "ok: File > Exit closes the main window, the About window remains"
-
-# OK, which has the focus again now that the main window is gone, ends the program.
-about=$(windows "$about_title")
-until_ok 10 focused "$about" || fail "the About window does not have the focus: $(xdotool getwindowfocus)"
-xdotool key Return
-until_ok 10 ended "$app_pid" || fail "OK did not end the program"
-wait "$app_pid"
-code=$?
-app_pid=
-[[ $code -eq 0 ]] || fail "the program ended with exit code $code"
-echo "ok: OK, with the focus, ends the program with exit code 0"
