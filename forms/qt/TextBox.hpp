@@ -1,4 +1,4 @@
-// A locked, multi-line text box drawn by GromfPad's own text view: it keeps the program's text exactly and
+// A locked, multi-line text box drawn by the runtime's own text view: it keeps the program's text exactly and
 // shows it, and it reports every character a key or an input method produces instead of inserting it.
 #pragma once
 

@@ -10,7 +10,7 @@
 namespace forms {
 namespace {
 
-// Words are runs of anything but blanks and line breaks, so "gromf!" is one word, as in a Windows text box.
+// Words are runs of anything but blanks and line breaks, so "word!" is one word, as in a Windows text box.
 enum class CharClass {
     Blank,
     Break,

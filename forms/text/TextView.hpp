@@ -1,4 +1,4 @@
-// The rules of GromfPad's own text view, which each desktop backend measures, paints and feeds with input:
+// The rules of the runtime's own text view, which each desktop backend measures, paints and feeds with input:
 // the program's exact text as lines, their widths kept in chunks, caret and selection, mouse and scrolling.
 #pragma once
 

@@ -23,7 +23,8 @@ std::u16string widened(const char* text) {
 
 } // namespace
 
-WebPlatform::WebPlatform() : desktop_(byId("desktop")), taskbar_(byId("taskbar")) {
+WebPlatform::WebPlatform(const Identity& program)
+    : program_(program), desktop_(byId("desktop")), taskbar_(byId("taskbar")) {
     if (desktop_.isNull() || taskbar_.isNull())
         throw std::runtime_error("the page has no desktop (#desktop) or task bar (#taskbar)");
     listeners_.on(val::global("window"), "resize", [this](val) { desktopResized(); });
@@ -94,14 +95,13 @@ void WebPlatform::desktopResized() {
 }
 
 void WebPlatform::reportFailure(const char* what, bool programEnds) {
-    std::fprintf(stderr,
-                 programEnds ? "gromfpad: %s\n" : "gromfpad: %s; the program goes on without that window\n",
-                 what);
+    std::fprintf(stderr, programEnds ? "%s: %s\n" : "%s: %s; the program goes on without that window\n",
+                 program_.fileName.c_str(), what);
     if (programEnds) return showEnded(u"It could not go on: " + widened(what) + u".");
 
     val box = element("div", "message", desktop_);
     setAttribute(box, "role", std::string("alertdialog"));
-    setAttribute(box, "aria-label", std::string("GromfPad"));
+    setAttribute(box, "aria-label", program_.name);
     setText(element("p", nullptr, box), widened(what) + u"; the program goes on without that window.");
     val ok = element("button", "button", box);
     setText(ok, u"OK");
@@ -118,11 +118,11 @@ void WebPlatform::showEnded(const std::u16string& why) {
     val ended = element("div", "ended", desktop_);
     setAttribute(ended, "id", std::string("ended"));
     setAttribute(ended, "role", std::string("status"));
-    setText(element("p", nullptr, ended), u"GromfPad has ended.");
+    setText(element("p", nullptr, ended), program_.name + u" has ended.");
     if (!why.empty()) setText(element("p", nullptr, ended), why);
     val again = element("button", "button", ended);
     setAttribute(again, "type", std::string("button"));
-    setText(again, u"Start GromfPad again");
+    setText(again, u"Start " + program_.name + u" again");
     listeners_.on(again, "click", [](val) { val::global("location").call<void>("reload"); });
     again.call<void>("focus");
 }

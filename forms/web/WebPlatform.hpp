@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Dom.hpp"
+#include "forms/core/Identity.hpp"
 #include "forms/core/Platform.hpp"
 
 #include <vector>
@@ -14,7 +15,8 @@ class WebWindow;
 class WebPlatform final : public Platform {
 public:
     // Needs the page's desktop and task bar (#desktop, #taskbar); throws std::runtime_error without them.
-    WebPlatform();
+    // The program's identity outlives the platform.
+    explicit WebPlatform(const Identity& program);
 
     void prepare() override;
     std::unique_ptr<NativeWindow> createWindow(const WindowDesign& design, WindowEvents& events) override;
@@ -45,6 +47,7 @@ private:
     void showEnded(const std::u16string& why);
     void desktopResized();
 
+    const Identity& program_;
     val desktop_, taskbar_;
     std::vector<WebWindow*> windows_; // from the rearmost to the frontmost
     WebWindow* active_ = nullptr;

@@ -43,25 +43,35 @@ std::string rgb(Rgb color) {
            std::to_string(color.blue) + ")";
 }
 
-const char* pictureFile(Picture picture) {
-    switch (picture) {
-    case Picture::ProgramIcon:
-        return "gromfpad-32.png";
-    case Picture::AboutBackdrop:
-        return "backdrop.jpg";
-    case Picture::None:
-        break;
-    }
-    return nullptr;
+// The picture's file at a width in CSS pixels: the one of that size, else its first.
+const std::string& fileAt(const Picture& picture, int pixels) {
+    for (const PictureFile& file : picture.files)
+        if (file.pixels == pixels) return file.name;
+    return picture.files.front().name;
 }
 
-// A window's small icon, 16 × 16, with the sharper images a denser screen (a phone's) takes: the icon's
-// 32 × 32 image, as Windows takes it at twice the pixels, and that one doubled.
-void appendIcon(val parent, Picture icon, const char* className = nullptr) {
-    if (icon != Picture::ProgramIcon) return;
+// Shows the picture at a width in CSS pixels, with the sharper files a denser screen (a phone's) takes:
+// each one at least that wide, at the density its width gives.
+void setPicture(val image, const Picture& picture, int pixels) {
+    setAttribute(image, "src", fileAt(picture, pixels));
+    std::string sources;
+    for (const PictureFile& file : picture.files) {
+        if (file.pixels < pixels) continue;
+        if (!sources.empty()) sources += ", ";
+        const double density = double(file.pixels) / pixels;
+        sources +=
+            file.name + " " +
+            (file.pixels % pixels == 0 ? std::to_string(file.pixels / pixels) : std::to_string(density)) +
+            "x";
+    }
+    setAttribute(image, "srcset", sources);
+}
+
+// A window's small icon, 16 × 16 as Windows shows it, in its title bar or task button.
+void appendIcon(val parent, const Picture* icon, const char* className = nullptr) {
+    if (!icon || icon->files.empty()) return;
     val image = element("img", className, parent);
-    setAttribute(image, "src", std::string("gromfpad-16.png"));
-    setAttribute(image, "srcset", std::string("gromfpad-16.png 1x, gromfpad-32.png 2x, gromfpad-64.png 4x"));
+    setPicture(image, *icon, 16);
     setAttribute(image, "width", std::string("16"));
     setAttribute(image, "height", std::string("16"));
     setAttribute(image, "alt", std::string());
@@ -101,8 +111,8 @@ WebWindow::WebWindow(WebPlatform& platform, const WindowDesign& design, WindowEv
         menuBar_ = std::make_unique<MenuBar>(frame_, design.menu,
                                              [this](const std::string& item) { raiseClick(item); });
     client_ = element("div", "client", frame_);
-    if (const char* picture = pictureFile(design.picture))
-        setStyle(client_, "background-image", std::string("url(") + picture + ")");
+    if (design.picture && !design.picture->files.empty())
+        setStyle(client_, "background-image", "url(" + fileAt(*design.picture, design.picture->width) + ")");
     buildControls();
     if (design.border == BorderStyle::Sizable) buildGrips();
 
@@ -231,9 +241,8 @@ val WebWindow::buildControl(Control& control) {
     }
     case ControlKind::Picture: {
         val image = element("img", "picture");
-        if (const char* file = pictureFile(design.picture)) setAttribute(image, "src", std::string(file));
-        if (design.picture == Picture::ProgramIcon)
-            setAttribute(image, "srcset", std::string("gromfpad-32.png 1x, gromfpad-64.png 2x"));
+        if (design.picture && !design.picture->files.empty())
+            setPicture(image, *design.picture, design.picture->width);
         setAttribute(image, "alt", std::u16string(pictureDescription(design.picture)));
         setAttribute(image, "draggable", std::string("false"));
         return image;

@@ -15,9 +15,9 @@ namespace forms::win32 {
 
 class AccessibleObject;
 
-// One window's tree: its client area, whose children are the controls a sighted user reads (lines and the
-// backdrop are decoration and left out), each as an object of its own. Every object asks the tree afresh,
-// so that it always tells the window as it is now.
+// One window's tree: its client area, whose children are the controls a sighted user reads (lines and
+// pictures that tell nothing are decoration and left out), each as an object of its own. Every object asks
+// the tree afresh, so that it always tells the window as it is now.
 class AccessibleTree {
 public:
     // The controls stay where they are for the tree's life; each control's window is made already.

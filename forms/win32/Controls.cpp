@@ -70,7 +70,7 @@ HWND createNativeControl(Context& context, HWND parent, const ControlState& cont
     DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
     DWORD exStyle = 0;
     if (design.kind == ControlKind::TextBox) {
-        className = TextBox::windowClass;
+        className = context.textBoxClass();
         caption = nullptr; // the text goes to the view, exactly, once the window is there
         createParams = &context;
         exStyle = WS_EX_CLIENTEDGE;
@@ -112,46 +112,29 @@ void paintWindowless(HDC dc, const ControlState& control, const Scale& scale, Pi
     }
 }
 
-RECT backgroundBox(Picture picture, const Scale& scale, Pictures& pictures) {
+RECT backgroundBox(const Picture& picture, const Scale& scale) {
     constexpr int twipsPerPixelAt96 = 15;
-    SIZE size{};
-    switch (picture) {
-    case Picture::ProgramIcon:
-        size = {32, 32};
-        break;
-    case Picture::AboutBackdrop:
-        size = pictures.backdropSize();
-        break;
-    case Picture::None:
-        break;
-    }
-    return {0, 0, scale.pixels(static_cast<Twips>(size.cx * twipsPerPixelAt96)),
-            scale.pixels(static_cast<Twips>(size.cy * twipsPerPixelAt96))};
+    return {0, 0, scale.pixels(static_cast<Twips>(picture.width * twipsPerPixelAt96)),
+            scale.pixels(static_cast<Twips>(picture.height * twipsPerPixelAt96))};
 }
 
-void paintPicture(HDC dc, Picture picture, const RECT& box, Pictures& pictures) {
+void paintPicture(HDC dc, const Picture* picture, const RECT& box, Pictures& pictures) {
     const int width = box.right - box.left, height = box.bottom - box.top;
-    if (width <= 0 || height <= 0) return;
-    switch (picture) {
-    case Picture::ProgramIcon:
-        DrawIconEx(dc, box.left, box.top, pictures.programIcon(std::min(width, height)), width, height, 0,
+    if (!picture || width <= 0 || height <= 0) return;
+    if (picture->icon) {
+        DrawIconEx(dc, box.left, box.top, pictures.icon(picture, std::min(width, height)), width, height, 0,
                    nullptr, DI_NORMAL);
-        break;
-    case Picture::AboutBackdrop: {
-        HDC source = CreateCompatibleDC(dc);
-        HGDIOBJ previous = SelectObject(source, pictures.backdrop());
-        const SIZE size = pictures.backdropSize();
-        // HALFTONE keeps the scaled picture smooth at other DPIs; at 96 DPI it is copied pixel for pixel.
-        SetStretchBltMode(dc, HALFTONE);
-        SetBrushOrgEx(dc, 0, 0, nullptr);
-        StretchBlt(dc, box.left, box.top, width, height, source, 0, 0, size.cx, size.cy, SRCCOPY);
-        SelectObject(source, previous);
-        DeleteDC(source);
-        break;
+        return;
     }
-    case Picture::None:
-        break;
-    }
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ previous = SelectObject(source, pictures.bitmap(picture));
+    const SIZE size = pictures.bitmapSize(picture);
+    // HALFTONE keeps the scaled picture smooth at other DPIs; at 96 DPI it is copied pixel for pixel.
+    SetStretchBltMode(dc, HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    StretchBlt(dc, box.left, box.top, width, height, source, 0, 0, size.cx, size.cy, SRCCOPY);
+    SelectObject(source, previous);
+    DeleteDC(source);
 }
 
 } // namespace forms::win32

@@ -36,9 +36,9 @@ void paintWindowless(HDC dc, const ControlState& control, const Scale& scale, Pi
 
 // Where a window's background picture goes: the top left of the client area, at the picture's own size
 // (its pixels at 96 DPI, scaled to the desktop's DPI).
-RECT backgroundBox(Picture picture, const Scale& scale, Pictures& pictures);
+RECT backgroundBox(const Picture& picture, const Scale& scale);
 
 // A window's background picture (or a picture control's) stretched over a box.
-void paintPicture(HDC dc, Picture picture, const RECT& box, Pictures& pictures);
+void paintPicture(HDC dc, const Picture* picture, const RECT& box, Pictures& pictures);
 
 } // namespace forms::win32

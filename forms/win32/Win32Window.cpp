@@ -50,19 +50,19 @@ Win32Window::Win32Window(Context& context, const WindowDesign& design, WindowEve
         RECT outer{0, 0, scale.pixels(design.clientWidth), scale.pixels(design.clientHeight)};
         AdjustWindowRectEx(&outer, style, menu != nullptr, exStyle);
         // No owner: a window of the program stays open when another one goes.
-        CreateWindowExW(exStyle, windowClass, wide(design.caption), style, CW_USEDEFAULT, CW_USEDEFAULT,
-                        outer.right - outer.left, outer.bottom - outer.top, nullptr, menu, context.instance(),
-                        this);
+        CreateWindowExW(exStyle, context.formClass(), wide(design.caption), style, CW_USEDEFAULT,
+                        CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, nullptr, menu,
+                        context.instance(), this);
         if (!hwnd_) {
             if (menu) DestroyMenu(menu);
             cannotBuild("the window " + design.name);
         }
-        if (design.icon == Picture::ProgramIcon) {
+        if (design.icon) {
             Pictures& pictures = context.pictures();
             SendMessageW(hwnd_, WM_SETICON, ICON_BIG,
-                         reinterpret_cast<LPARAM>(pictures.programIcon(GetSystemMetrics(SM_CXICON))));
+                         reinterpret_cast<LPARAM>(pictures.icon(design.icon, GetSystemMetrics(SM_CXICON))));
             SendMessageW(hwnd_, WM_SETICON, ICON_SMALL,
-                         reinterpret_cast<LPARAM>(pictures.programIcon(GetSystemMetrics(SM_CXSMICON))));
+                         reinterpret_cast<LPARAM>(pictures.icon(design.icon, GetSystemMetrics(SM_CXSMICON))));
         }
         buildControls();
     } catch (...) {
@@ -233,8 +233,8 @@ void Win32Window::paint() {
         HGDIOBJ previous = SelectObject(canvas, bitmap);
         FillRect(canvas, &client, GetSysColorBrush(COLOR_BTNFACE));
         Pictures& pictures = context_.pictures();
-        if (design_.picture != Picture::None)
-            paintPicture(canvas, design_.picture, backgroundBox(design_.picture, context_.scale(), pictures),
+        if (design_.picture)
+            paintPicture(canvas, design_.picture, backgroundBox(*design_.picture, context_.scale()),
                          pictures);
         for (auto control = controls_.rbegin(); control != controls_.rend(); ++control)
             if (isWindowless(control->design->kind))
@@ -253,7 +253,7 @@ Win32Window* Win32Window::of(HWND hwnd) {
     return hwnd ? reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)) : nullptr;
 }
 
-void Win32Window::registerClass(HINSTANCE instance) {
+void Win32Window::registerClass(HINSTANCE instance, const wchar_t* name) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     // Redrawn whole on every size change: the background picture and windowless controls hang off the
@@ -262,11 +262,13 @@ void Win32Window::registerClass(HINSTANCE instance) {
     windowClass.lpfnWndProc = windowProc;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
-    windowClass.lpszClassName = Win32Window::windowClass;
+    windowClass.lpszClassName = name;
     if (!RegisterClassExW(&windowClass)) throw std::runtime_error("cannot register the window class");
 }
 
-void Win32Window::unregisterClass(HINSTANCE instance) { UnregisterClassW(windowClass, instance); }
+void Win32Window::unregisterClass(HINSTANCE instance, const wchar_t* name) {
+    UnregisterClassW(name, instance);
+}
 
 // Exceptions stop here: they cannot unwind through the system's frames, so the event loop rethrows them.
 LRESULT CALLBACK Win32Window::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -31,9 +31,8 @@ public:
     void setControlCaption(std::size_t control, const std::u16string& caption) override;
     const std::u16string& setTextBoxText(std::size_t textBox, std::u16string text) override;
 
-    static constexpr const wchar_t* windowClass = L"GromfPadForm";
-    static void registerClass(HINSTANCE instance); // throws std::runtime_error
-    static void unregisterClass(HINSTANCE instance);
+    static void registerClass(HINSTANCE instance, const wchar_t* name); // throws std::runtime_error
+    static void unregisterClass(HINSTANCE instance, const wchar_t* name);
 
 private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
