@@ -195,7 +195,7 @@ const forms::WindowDesign openerDesign{
 
 struct Opener : forms::Form {
     explicit Opener(forms::Runtime& runtime) : Form(runtime, openerDesign) {
-        onClick("Command1", [this] { forms().show("frmFragile"); });
+        onClick("Command1", [this] { this->runtime().show("frmFragile"); });
     }
 };
 

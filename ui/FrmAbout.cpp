@@ -100,6 +100,6 @@ FrmAbout::FrmAbout(Runtime& runtime) : Form(runtime, design) {
     onClick("Command1", [this] { command1Click(); });
 }
 
-void FrmAbout::command1Click() { forms().unload("frmAbout"); }
+void FrmAbout::command1Click() { runtime().unload("frmAbout"); }
 
 } // namespace ui

@@ -80,8 +80,8 @@ void FrmPad::text1KeyPress(char16_t code) {
     letterCycle::keyPress(code, text1);
 }
 
-void FrmPad::mnuFileAboutClick() { forms().show("frmAbout"); }
+void FrmPad::mnuFileAboutClick() { runtime().show("frmAbout"); }
 
-void FrmPad::mnuFileExitClick() { forms().unload("frmPad"); }
+void FrmPad::mnuFileExitClick() { runtime().unload("frmPad"); }
 
 } // namespace ui

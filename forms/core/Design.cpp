@@ -1,7 +1,7 @@
 // Look-ups into window designs, and how their captions read.
 #include "Design.hpp"
 
-#include "Utf16.hpp"
+#include "Keys.hpp"
 
 #include <stdexcept>
 #include <utility>

@@ -2,8 +2,6 @@
 // one exception: Ctrl+Backspace is 127 as on Windows itself, where Wine gives 8.
 #include "Keys.hpp"
 
-#include "Utf16.hpp"
-
 #include <algorithm>
 
 namespace forms {

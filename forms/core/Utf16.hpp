@@ -22,10 +22,4 @@ constexpr char32_t codePoint(char16_t high, char16_t low) {
     return 0x10000 + ((char32_t(high) - 0xD800) << 10) + (char32_t(low) - 0xDC00);
 }
 
-// A Latin capital as its small letter, as access keys and control-key letters are compared; anything else
-// as it is.
-constexpr char16_t asciiLower(char16_t unit) {
-    return unit >= u'A' && unit <= u'Z' ? unit - u'A' + u'a' : unit;
-}
-
 } // namespace forms

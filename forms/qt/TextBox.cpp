@@ -269,7 +269,7 @@ bool TextBox::event(QEvent* event) {
         const std::u16string codes = keyPressCodes(keyEvent(*key));
         if (copiesFirst(codes)) copy();
         QPointer<TextBox> alive(this);
-        raise(codes);
+        raiseKeyPresses(codes);
         if (!alive) return true;
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true; // Tab and Shift+Tab too: they are key presses here, never a move to the next control
@@ -284,7 +284,7 @@ bool TextBox::event(QEvent* event) {
         return QAbstractScrollArea::event(event);
     }
     case QEvent::InputMethod:
-        raise(commitCodes(static_cast<QInputMethodEvent*>(event)->commitString()));
+        raiseKeyPresses(commitCodes(static_cast<QInputMethodEvent*>(event)->commitString()));
         event->accept();
         return true;
     case QEvent::ScreenChangeInternal: // another screen may have another DPI, and the font other metrics
@@ -414,7 +414,7 @@ void TextBox::scrollContentsBy(int, int) {}
 // Tab is a key press like any other here, never a move to the next control.
 bool TextBox::focusNextPrevChild(bool) { return false; }
 
-void TextBox::raise(const std::u16string& codes) {
+void TextBox::raiseKeyPresses(const std::u16string& codes) {
     for (char16_t code : codes)
         if (!keyPressed_(code)) return;
 }

@@ -68,7 +68,7 @@ protected:
 private:
     class Measurer;
 
-    void raise(const std::u16string& codes);
+    void raiseKeyPresses(const std::u16string& codes);
     void remeasure();
     void scrollBarAction(Bar bar, int action);
     void restartBlink();

@@ -3,7 +3,6 @@
 
 #include "forms/core/Conventions.hpp"
 #include "forms/core/Design.hpp"
-#include "forms/core/Utf16.hpp"
 #include "forms/text/LineBreaks.hpp"
 
 #include <algorithm>

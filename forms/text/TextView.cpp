@@ -71,11 +71,6 @@ void TextView::setViewport(Pixels width, Pixels height) {
     if (caretShown) scrollCaretIntoView();
 }
 
-void TextView::assign(std::u16string text) {
-    const TextChange change = textChange(text_, text);
-    assign(std::move(text), change);
-}
-
 void TextView::assign(std::u16string text, TextChange change) {
     const std::size_t oldLines = lines_.size();
     const Pixels oldEndX = lines_.back().width;

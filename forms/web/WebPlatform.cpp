@@ -36,7 +36,7 @@ WebPlatform::WebPlatform(const Identity& program)
     }
 }
 
-WebPlatform::Area WebPlatform::visibleArea() const {
+Rect WebPlatform::visibleArea() const {
     const double width = desktop_["clientWidth"].as<double>(), height = desktop_["clientHeight"].as<double>();
     val viewport = val::global("visualViewport");
     // A pinch zoom shows less of the page on purpose: the windows stay as they are under it.

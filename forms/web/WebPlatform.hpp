@@ -29,13 +29,10 @@ public:
     void quit() override;
 
     // For the windows.
-    struct Area {
-        double left, top, width, height;
-    };
     val desktop() const { return desktop_; }
     // The part of the desktop that the user sees, in its own coordinates: all of it, less what a browser
     // bar or an on-screen keyboard covers of the visual viewport.
-    Area visibleArea() const;
+    Rect visibleArea() const;
     val taskbar() const { return taskbar_; }
     // Brings the window to the front and makes it the active one.
     void activate(WebWindow& window);

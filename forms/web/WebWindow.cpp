@@ -2,8 +2,8 @@
 #include "WebWindow.hpp"
 
 #include "WebPlatform.hpp"
+#include "forms/core/Keys.hpp"
 #include "forms/core/ScreenReader.hpp"
-#include "forms/core/Utf16.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -309,7 +309,7 @@ void WebWindow::buildGrips() {
     }
 }
 
-WebWindow::Rect WebWindow::frameAllowance() const {
+Rect WebWindow::frameAllowance() const {
     const FrameSizes sizes = frameOf(design_);
     return {double(sizes.border), double(sizes.border + sizes.title + sizes.menu), 2.0 * sizes.border,
             2.0 * sizes.border + sizes.title + sizes.menu};
@@ -342,7 +342,7 @@ void WebWindow::drag(val event) {
     const Rect& from = drag_->from;
     const double smallestHeight = frameAllowance().height;
     Rect to = from;
-    const Rect shown = area();
+    const Rect shown = platform_.visibleArea();
     if (drag_->edges == Moves) {
         // The title bar stays on the desktop, where it can be taken hold of again.
         const double lowest = shown.top + shown.height - frameAllowance().top * shrink_;
@@ -377,7 +377,7 @@ void WebWindow::maximise() {
     maximised_ = true;
     frame_["classList"].call<void>("add", std::string("maximised"));
     if (!maximiseButton_.isNull()) setAttribute(maximiseButton_, "aria-label", std::string("Restore"));
-    setRect(area());
+    setRect(platform_.visibleArea());
 }
 
 void WebWindow::restore() {
@@ -404,7 +404,7 @@ void WebWindow::show() {
     if (!shown_) {
         shown_ = true;
         fitShrink();
-        const Rect shown = area();
+        const Rect shown = platform_.visibleArea();
         rect_.left = std::max(shown.left, std::round(shown.left + (shown.width - rect_.width * shrink_) / 2));
         rect_.top = std::max(shown.top, std::round(shown.top + (shown.height - rect_.height * shrink_) / 2));
         applyRect();
@@ -499,15 +499,10 @@ void WebWindow::setLayer(int layer) { setStyle(frame_, "z-index", std::to_string
 // Turned, shrunk, or partly covered by a keyboard: a maximised window fills what is seen of the desktop, any
 // other stays wholly on it.
 void WebWindow::desktopResized() {
-    if (maximised_) return setRect(area());
+    if (maximised_) return setRect(platform_.visibleArea());
     if (!shown_) return;
     fitShrink();
     setRect(keptOnDesktop(rect_));
-}
-
-WebWindow::Rect WebWindow::area() const {
-    const WebPlatform::Area shown = platform_.visibleArea();
-    return {shown.left, shown.top, shown.width, shown.height};
 }
 
 // The room that a finger needs beyond a window's edges to take hold of them (the stylesheet's --reach).
@@ -520,8 +515,8 @@ double WebWindow::reach() const {
 
 // RECT where it is wholly on the seen desktop; otherwise moved and, if it must, made smaller to fit, with
 // room around it to take hold of its edges.
-WebWindow::Rect WebWindow::keptOnDesktop(Rect rect) const {
-    const Rect shown = area();
+Rect WebWindow::keptOnDesktop(Rect rect) const {
+    const Rect shown = platform_.visibleArea();
     const double width = rect.width * shrink_, height = rect.height * shrink_;
     if (rect.left >= shown.left && rect.top >= shown.top && rect.left + width <= shown.left + shown.width &&
         rect.top + height <= shown.top + shown.height)
@@ -544,7 +539,7 @@ WebWindow::Rect WebWindow::keptOnDesktop(Rect rect) const {
 // lower than it.
 void WebWindow::fitShrink() {
     if (design_.border == BorderStyle::Sizable) return;
-    const Rect shown = area();
+    const Rect shown = platform_.visibleArea();
     const double shrink = std::min({1.0, shown.width / rect_.width, shown.height / rect_.height});
     if (shrink == shrink_ || shrink <= 0) return;
     shrink_ = shrink;

@@ -24,7 +24,7 @@ UINT textAlignment(Alignment alignment) {
     return DT_LEFT;
 }
 
-void paintLabel(HDC dc, const ControlState& label, const RECT& box) {
+void paintLabel(HDC dc, const NativeControl& label, const RECT& box) {
     if (!label.design->transparent) FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colour(label.design->foreColor, COLOR_BTNTEXT));
@@ -35,7 +35,7 @@ void paintLabel(HDC dc, const ControlState& label, const RECT& box) {
     SelectObject(dc, previous);
 }
 
-void paintLine(HDC dc, const ControlState& line, const Scale& scale) {
+void paintLine(HDC dc, const NativeControl& line, const Scale& scale) {
     // One pixel wide at every DPI, as a line's width is counted in pixels.
     HPEN pen = CreatePen(PS_SOLID, 1, colour(line.design->foreColor, COLOR_WINDOWTEXT));
     HGDIOBJ previous = SelectObject(dc, pen);
@@ -61,7 +61,7 @@ RECT controlBox(const ControlDesign& control, Twips width, Twips height, const S
     return {box.left, box.top, box.left + box.width, box.top + box.height};
 }
 
-HWND createNativeControl(Context& context, HWND parent, const ControlState& control, bool defaultButton) {
+HWND createNativeControl(Context& context, HWND parent, const NativeControl& control, bool defaultButton) {
     const ControlDesign& design = *control.design;
     const RECT& box = control.box;
     const wchar_t* className = nullptr;
@@ -94,7 +94,7 @@ HWND createNativeControl(Context& context, HWND parent, const ControlState& cont
     return hwnd;
 }
 
-void paintWindowless(HDC dc, const ControlState& control, const Scale& scale, Pictures& pictures) {
+void paintWindowless(HDC dc, const NativeControl& control, const Scale& scale, Pictures& pictures) {
     const RECT& box = control.box;
     switch (control.design->kind) {
     case ControlKind::Label:

@@ -132,15 +132,15 @@ HMENU Win32Window::buildMenu(const std::vector<MenuDesign>& items, bool menuBar)
 
 void Win32Window::buildControls() {
     controls_.reserve(design_.controls.size());
-    const ControlState* firstFocus = nullptr;
+    const NativeControl* firstFocus = nullptr;
     for (const ControlDesign& design : design_.controls) {
         HFONT font = design.font   ? createFont(*design.font, design_.name + "." + design.name)
                      : windowFont_ ? windowFont_
                                    : context_.defaultFont();
         const int id = firstControlId + static_cast<int>(controls_.size());
-        const ControlState& control = controls_.emplace_back(
-            ControlState{&design, id, nullptr, font,
-                         controlBox(design, design.width, design.height, context_.scale()), &design.text});
+        const NativeControl& control = controls_.emplace_back(
+            NativeControl{&design, id, nullptr, font,
+                          controlBox(design, design.width, design.height, context_.scale()), &design.text});
         if (takesFocus(design.kind) && (!firstFocus || design.tabIndex < firstFocus->design->tabIndex))
             firstFocus = &control;
     }
@@ -158,7 +158,7 @@ void Win32Window::buildControls() {
     accessible_ = std::make_unique<AccessibleTree>(context_, hwnd_, design_, controls_);
     focus_ = firstFocus ? firstFocus->hwnd : nullptr;
     dialogKeys_ = std::none_of(controls_.begin(), controls_.end(),
-                               [](const ControlState& c) { return c.design->kind == ControlKind::TextBox; });
+                               [](const NativeControl& c) { return c.design->kind == ControlKind::TextBox; });
     if (dialogKeys_) context_.takeDialogKeys(hwnd_);
 }
 
@@ -192,7 +192,7 @@ Twips Win32Window::outerHeight() const {
 }
 
 ControlSize Win32Window::setControlSize(std::size_t control, Twips width, Twips height) {
-    ControlState& changed = controls_[control];
+    NativeControl& changed = controls_[control];
     changed.box = controlBox(*changed.design, width, height, context_.scale());
     if (changed.hwnd)
         SetWindowPos(changed.hwnd, nullptr, changed.box.left, changed.box.top,
@@ -204,7 +204,7 @@ ControlSize Win32Window::setControlSize(std::size_t control, Twips width, Twips 
 }
 
 void Win32Window::setControlCaption(std::size_t control, const std::u16string& caption) {
-    ControlState& changed = controls_[control];
+    NativeControl& changed = controls_[control];
     changed.caption = &caption;
     if (changed.hwnd)
         SetWindowTextW(changed.hwnd, wide(caption));
@@ -317,7 +317,7 @@ LRESULT Win32Window::route(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTINGCHANGE:
     case WM_THEMECHANGED:
         // Only top-level windows hear of these: the text boxes repaint in the new colours and settings.
-        for (const ControlState& control : controls_)
+        for (const NativeControl& control : controls_)
             if (control.design->kind == ControlKind::TextBox && control.hwnd)
                 SendMessageW(control.hwnd, message, wParam, lParam);
         break;
@@ -353,7 +353,7 @@ LRESULT CALLBACK Win32Window::controlProc(HWND hwnd, UINT message, WPARAM wParam
 
 // Every control with a window of its own answers screen readers with the program's object for it, which
 // names it and tells its state the same way on every system.
-LRESULT Win32Window::routeControl(HWND hwnd, const ControlState& control, UINT message, WPARAM wParam,
+LRESULT Win32Window::routeControl(HWND hwnd, const NativeControl& control, UINT message, WPARAM wParam,
                                   LPARAM lParam) {
     if (message == WM_GETOBJECT && accessible_)
         if (const LRESULT object = accessible_->answer(&control, wParam, lParam)) return object;
@@ -364,7 +364,7 @@ std::optional<LRESULT> Win32Window::textBoxFilter(HWND box, UINT message, WPARAM
                                                   UINT_PTR index) {
     Win32Window* self = of(GetParent(box));
     if (!self) return std::nullopt;
-    const ControlState& control = self->controls_[index];
+    const NativeControl& control = self->controls_[index];
     if (message == WM_GETOBJECT && self->accessible_)
         if (const LRESULT object = self->accessible_->answer(&control, wParam, lParam)) return object;
     return self->routeTextBox(box, control, message, wParam, lParam);
@@ -372,7 +372,7 @@ std::optional<LRESULT> Win32Window::textBoxFilter(HWND box, UINT message, WPARAM
 
 // A text box raises KeyPress for every character, which its view never sees: every text box is locked, and
 // the view takes no cut, paste, deletion or undo either.
-std::optional<LRESULT> Win32Window::routeTextBox(HWND box, const ControlState& control, UINT message,
+std::optional<LRESULT> Win32Window::routeTextBox(HWND box, const NativeControl& control, UINT message,
                                                  WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CHAR:

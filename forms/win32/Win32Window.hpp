@@ -41,10 +41,10 @@ private:
     static Win32Window* of(HWND hwnd);
 
     LRESULT route(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT routeControl(HWND hwnd, const ControlState& control, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT routeControl(HWND hwnd, const NativeControl& control, UINT message, WPARAM wParam, LPARAM lParam);
     static std::optional<LRESULT> textBoxFilter(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
                                                 UINT_PTR index);
-    std::optional<LRESULT> routeTextBox(HWND box, const ControlState& control, UINT message, WPARAM wParam,
+    std::optional<LRESULT> routeTextBox(HWND box, const NativeControl& control, UINT message, WPARAM wParam,
                                         LPARAM lParam);
 
     void release();
@@ -58,8 +58,8 @@ private:
     const WindowDesign& design_;
     WindowEvents& events_;
     HWND hwnd_ = nullptr;
-    std::vector<std::string> menuItems_; // menu command identifiers, from firstMenuId on
-    std::vector<ControlState> controls_; // as in the design, from the frontmost to the rearmost
+    std::vector<std::string> menuItems_;  // menu command identifiers, from firstMenuId on
+    std::vector<NativeControl> controls_; // as in the design, from the frontmost to the rearmost
     std::vector<HFONT> fonts_;
     std::unique_ptr<AccessibleTree> accessible_; // what screen readers read, from when the window is whole
     HFONT windowFont_ = nullptr;

@@ -54,7 +54,7 @@ public:
     }
 
 private:
-    void unloadMe() { forms().unload(goneDesign.name); }
+    void unloadMe() { runtime().unload(goneDesign.name); }
 };
 
 enum class Trigger {
