@@ -22,6 +22,7 @@ log() { printf '%s\n' "$*" >&2; }
 # A tool that is really missing: a skip in a partial tree, a failure under make test and in CI.
 source "$repo/tests/missing.sh"
 deps_hint="tools/deps.sh windows"
+skip() { missing "$@"; }
 
 # A home, runtime folder and prefix of this case's own, so that a fresh CI machine (root, no display,
 # no stdin) works and parallel cases never meet.
