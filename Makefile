@@ -49,11 +49,13 @@ fuzzer:
 	cmake -S . -B $(FUZZ) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGROMFPAD_FUZZ=ON
 	cmake --build $(FUZZ) -j $(JOBS)
 
+# Every test runs: one that lacks a tool the install step should have given fails, saying what is missing
+# (tests/missing.sh), instead of counting as skipped.
 test: windows linux web sanitize fuzzer
-	ctest --test-dir $(LINUX) --output-on-failure -j $(JOBS)
-	ctest --test-dir $(EMSCRIPTEN) --output-on-failure -j $(JOBS)
-	ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
-	ctest --test-dir $(FUZZ) --output-on-failure -j $(JOBS)
+	GROMFPAD_NO_SKIP=1 ctest --test-dir $(LINUX) --output-on-failure -j $(JOBS)
+	GROMFPAD_NO_SKIP=1 ctest --test-dir $(EMSCRIPTEN) --output-on-failure -j $(JOBS)
+	GROMFPAD_NO_SKIP=1 ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
+	GROMFPAD_NO_SKIP=1 ctest --test-dir $(FUZZ) --output-on-failure -j $(JOBS)
 
 # Fuzzes for FUZZ_SECONDS, keeping what it finds in build/fuzz/corpus for the next run.
 fuzz: fuzzer

@@ -6,7 +6,8 @@ build=$1
 repo=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for tool in Xvfb python3; do command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }; done
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/missing.sh"
+need_tools Xvfb python3
 
 GROMFPAD_BENCH_MIN_TIME=0.001 "$repo/bench/run-linux.sh" "$build" 4 1 200 "0 100" 100 >"$work/rows"
 python3 "$repo/bench/report.py" --out "$work/performance.md" --notes "$repo/bench/notes.md" "$work/rows" >/dev/null

@@ -88,10 +88,12 @@ INSTANTIATE_TEST_SUITE_P(, ProgramFailure, testing::ValuesIn(programCases), [](c
     return name;
 });
 
-// A text box that no backend builds is refused by the core, before any platform is asked for the window.
+// A text box that the runtime cannot build, on any backend, is refused by the core before any platform is
+// asked for the window, naming what it cannot build.
 struct RefusedBox {
     const char* name;
     bool multiLine, scrollBars, locked;
+    const char* missing;
 };
 
 class RefusedDesign : public testing::TestWithParam<RefusedBox> {};
@@ -112,15 +114,29 @@ TEST_P(RefusedDesign, IsToldBeforeThePlatformBuildsAnything) {
     EXPECT_EQ(platform.windowsAskedFor(), 0);
     ASSERT_EQ(platform.reports().size(), 1u);
     EXPECT_EQ(platform.reports()[0].what,
-              "cannot create the text box frmRefused.Text1: only locked multi-line "
-              "boxes with both scroll bars are built");
+              std::string("cannot create the text box frmRefused.Text1: the runtime builds ") + box.missing);
 }
 
-INSTANTIATE_TEST_SUITE_P(, RefusedDesign,
-                         testing::Values(RefusedBox{"unlocked", true, true, false},
-                                         RefusedBox{"singleLine", false, true, true},
-                                         RefusedBox{"withoutScrollBars", true, false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , RefusedDesign,
+    testing::Values(RefusedBox{"unlocked", true, true, false, "no text box that takes typing of its own"},
+                    RefusedBox{"singleLine", false, true, true, "no single-line text box"},
+                    RefusedBox{"withoutScrollBars", true, false, true, "no text box without scroll bars"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Only an icon makes a window's icon: a title bar and a task bar take nothing else on every backend.
+TEST(RefusedIcon, IsToldBeforeThePlatformBuildsAnything) {
+    const forms::Picture photo{.what = "the photo", .width = 64, .height = 48, .files = {{"photo.jpg", 64}}};
+    const forms::WindowDesign design{.name = "frmPhoto", .icon = &photo};
+    ScriptedPlatform platform;
+    forms::Runtime runtime(platform);
+    runtime.define("frmPhoto",
+                   [&design](forms::Runtime& rt) { return std::make_unique<forms::Form>(rt, design); });
+    EXPECT_EQ(runtime.run("frmPhoto"), 1);
+    EXPECT_EQ(platform.windowsAskedFor(), 0);
+    ASSERT_EQ(platform.reports().size(), 1u);
+    EXPECT_EQ(platform.reports()[0].what, "cannot create the window frmPhoto: the photo is no icon");
+}
 
 // A window whose building fails at one step, the first time only, and counts its Load events.
 enum class Step {
@@ -179,7 +195,7 @@ const forms::WindowDesign openerDesign{
 
 struct Opener : forms::Form {
     explicit Opener(forms::Runtime& runtime) : Form(runtime, openerDesign) {
-        onClick("Command1", [this] { forms().show("frmFragile"); });
+        onClick("Command1", [this] { this->runtime().show("frmFragile"); });
     }
 };
 

@@ -26,7 +26,7 @@ int destroyed = 0;
 struct Noisy : forms::Form {
     Noisy(forms::Runtime& runtime, ScriptedPlatform& platform)
         : Form(runtime, noisyDesign), platform_(platform) {
-        onClick("Command1", [this] { forms().unload("frmNoisy"); });
+        onClick("Command1", [this] { this->runtime().unload("frmNoisy"); });
     }
     ~Noisy() override {
         ++destroyed;
@@ -38,7 +38,7 @@ struct Noisy : forms::Form {
 // Its button unloads it too, so that one more window is unloaded while the first is being destroyed.
 struct Other : forms::Form {
     explicit Other(forms::Runtime& runtime) : Form(runtime, otherDesign) {
-        onClick("Command1", [this] { forms().unload("frmOther"); });
+        onClick("Command1", [this] { this->runtime().unload("frmOther"); });
     }
     ~Other() override { ++destroyed; }
 };

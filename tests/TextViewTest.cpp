@@ -1,4 +1,5 @@
 // The text view's caret, selection, mouse, scrolling and repainting rules on small texts.
+#include "AssignText.hpp"
 #include "TestMeasurer.hpp"
 
 #include "forms/text/TextView.hpp"
@@ -27,7 +28,7 @@ constexpr Modifiers shift{.shift = true}, control{.control = true}, both{.shift 
 struct Fixture {
     Fixture(Pixels width, Pixels height, std::u16string text = u"") {
         view.setViewport(width, height);
-        view.assign(std::move(text));
+        assignText(view, std::move(text));
     }
     TestMeasurer measurer;
     TextView view{measurer, metrics};
@@ -198,7 +199,7 @@ TEST(TextView, EveryAssignmentPutsTheCaretAtTheEndWithNothingSelected) {
     TextView& view = fixture.view;
     for (const std::u16string text : {u"gromf! gromf!", u"gromf! gro", u"x\ry", u"x\ry\r\n"}) {
         view.select(0, 3);
-        view.assign(text);
+        assignText(view, text);
         EXPECT_EQ(selection(view), std::make_pair(text.size(), text.size()));
     }
 }
@@ -309,13 +310,13 @@ TEST(TextViewScrolling, AssignmentsScrollTheCaretIntoViewAndTheBarsFollow) {
     EXPECT_EQ(view.firstVisibleLine(), 95u);
     EXPECT_EQ(view.verticalBar(), (forms::ScrollBarState{100, 5, 95}));
     std::u16string text = numberedLines(50);
-    view.assign(text);
+    assignText(view, text);
     EXPECT_EQ(view.firstVisibleLine(), 45u);
     view.key(Key::Home, control);
     EXPECT_EQ(view.firstVisibleLine(), 0u);
-    view.assign(text + u"\r\n"); // even when the caret was elsewhere
+    assignText(view, text + u"\r\n"); // even when the caret was elsewhere
     EXPECT_EQ(view.firstVisibleLine(), 46u);
-    view.assign(u"a\rb\nc");
+    assignText(view, u"a\rb\nc");
     EXPECT_EQ(view.firstVisibleLine(), 0u);
     EXPECT_FALSE(view.verticalBar().scrolls());
 }
@@ -331,7 +332,7 @@ TEST(TextViewScrolling, TypingAtTheEndOfALongLineScrollsByAThirdOfTheViewport) {
         const Pixels before = view.scrollX();
         const forms::ScrollBarState barBefore = view.horizontalBar();
         text += u'g';
-        view.assign(text);
+        assignText(view, text);
         const ViewRect caret = view.caretRect();
         ASSERT_GE(caret.left, 0) << "after " << text.size();
         ASSERT_LE(caret.right, 300) << "after " << text.size();
@@ -347,7 +348,7 @@ TEST(TextViewScrolling, TypingAtTheEndOfALongLineScrollsByAThirdOfTheViewport) {
     for (int key = 0; key < 100; ++key) { // Backspace back: a third the other way
         const Pixels before = view.scrollX();
         text.pop_back();
-        view.assign(text);
+        assignText(view, text);
         ASSERT_GE(view.caretRect().left, 0) << "after " << text.size();
         if (view.scrollX() != before) {
             EXPECT_EQ(view.caretRect().left, 100) << "after " << text.size();
@@ -492,12 +493,12 @@ TEST(TextViewPainting, AKeyAtTheEndRepaintsOnlyTheEndOfItsLine) {
     Fixture fixture(300, 100, u"gromf!\r\ngr");
     TextView& view = fixture.view;
     (void)view.takeDirty();
-    view.assign(u"gromf!\r\ngro");
+    assignText(view, u"gromf!\r\ngro");
     // From the old end (20) less an italic overhang (8) to the right edge, on the second line.
     EXPECT_EQ(view.takeDirty(), (ViewRect{12, 10, 300, 20}));
-    view.assign(u"gromf!\r\ngr");
+    assignText(view, u"gromf!\r\ngr");
     EXPECT_EQ(view.takeDirty(), (ViewRect{12, 10, 300, 20}));
-    view.assign(u"gromf!\r\ngr\r\n");
+    assignText(view, u"gromf!\r\ngr\r\n");
     EXPECT_EQ(view.takeDirty(), (ViewRect{0, 10, 300, 100})); // a new line: everything below, and its caret
     EXPECT_TRUE(view.takeDirty().empty());
     view.key(Key::Up);
@@ -506,7 +507,7 @@ TEST(TextViewPainting, AKeyAtTheEndRepaintsOnlyTheEndOfItsLine) {
     EXPECT_EQ(view.takeDirty(), (ViewRect{0, 10, 300, 20})); // the selection's line
     view.scroll(Bar::Vertical, ScrollAction::LineForward);
     EXPECT_TRUE(view.takeDirty().empty()); // nothing to scroll
-    view.assign(u"x");
+    assignText(view, u"x");
     EXPECT_EQ(view.takeDirty(), view.viewport()); // a replacement
 }
 

@@ -1,5 +1,6 @@
 // The text view's lines and kept widths against the obvious way (split the whole text, measure each line
 // whole), over random sessions, and what a key at the end of a long text costs in units measured.
+#include "AssignText.hpp"
 #include "TestMeasurer.hpp"
 
 #include "forms/text/TextView.hpp"
@@ -197,7 +198,7 @@ TEST_P(TextViewFuzz, AgreesWithMeasuringEveryLineWholeOverRandomSessions) {
                 for (int i = 0, n = below(800); i < n; ++i)
                     text += units.next(true, true);
             }
-            view.assign(text);
+            assignText(view, text);
             ASSERT_EQ(view.anchor(), text.size());
             ASSERT_EQ(view.active(), text.size());
             ASSERT_NO_FATAL_FAILURE(expectCaretInView(view, "an assignment"));
@@ -271,13 +272,13 @@ TEST_P(KeyCost, MeasuresOnlyTheLastChunk) {
     TextView view(measurer, metrics);
     view.setViewport(400, 100);
     std::u16string text = cost.before();
-    view.assign(text);
+    assignText(view, text);
     ASSERT_GE(measurer.unitsMeasured, text.size() / 2);
 
     text.resize(text.size() - cost.cut);
     text += cost.added;
     measurer.unitsMeasured = 0;
-    view.assign(text);
+    assignText(view, text);
     const std::size_t chunk = forms::Chunking{}.most + 2;
     EXPECT_LE(measurer.unitsMeasured, chunk + cost.added.size());
 

@@ -2,7 +2,7 @@
 # The program's layers, read from its includes: the letter cycle and the forms runtime know nothing of the
 # program's windows or of any backend, the runtime's core knows nothing of its text view, a backend knows
 # nothing of the program and reaches the core only through its platform interface, and the windows know no
-# backend. Usage: layers.sh SOURCE_DIR
+# backend; and no file of the runtime names the program. Usage: layers.sh SOURCE_DIR
 set -uo pipefail
 cd "${1:?usage: $0 SOURCE_DIR}" || exit 2
 failures=0
@@ -33,5 +33,22 @@ forbid "forms/scripted/* forms/win32/* forms/web/*" 'Q[A-Za-z]|forms/qt/' "a bac
 forbid "forms/scripted/* forms/qt/* forms/win32/*" 'emscripten|forms/web/' \
   "a backend other than the page includes Emscripten"
 
-((failures == 0)) && echo "ok: every include keeps to its layer"
+# The runtime knows no program: nothing in forms/ names this one, neither its name nor the names of its
+# windows, controls and menu items nor its pictures' files, all read from ui/ (a font is no name of the
+# program's; the build's own target and
+# option names, gromfpad_* and GROMFPAD_*, are the repository's, not the program's).
+words=$(grep -ohE '\.name = u?"[^"]+"(, \.points)?|\{"[^"]+\.(png|jpg|ico)", ' ui/*.cpp | grep -v points |
+  sed -E 's/^[^"]*"//; s/".*$//' | sort -u)
+words=$(printf '%s\n' $words gromf | sort -u | paste -sd '|')
+found=$(find forms -type f -print0 | xargs -0 sed -E 's/\b(gromfpad_[a-z0-9_]+|GROMFPAD_[A-Z0-9_]+)\b//g' 2>/dev/null |
+  grep -ciE "$words")
+if [[ -z $words || $found -ne 0 ]]; then
+  echo "FAIL: the forms runtime names the program (${words:-no names found in ui/}):"
+  while IFS= read -r -d '' file; do
+    sed -E 's/\b(gromfpad_[a-z0-9_]+|GROMFPAD_[A-Z0-9_]+)\b//g' "$file" | grep -niE "$words" | sed "s|^|$file:|"
+  done < <(find forms -type f -print0)
+  failures=$((failures + 1))
+fi
+
+((failures == 0)) && echo "ok: every include keeps to its layer, and the runtime names no program"
 exit $((failures > 0))

@@ -1,6 +1,8 @@
 // frmAbout's design and its one handler.
 #include "FrmAbout.hpp"
 
+#include "Identity.hpp"
+
 namespace ui {
 namespace {
 
@@ -24,8 +26,8 @@ const WindowDesign FrmAbout::design{
     .border = BorderStyle::FixedToolWindow,
     .controlBox = false,
     .showInTaskbar = false,
-    .icon = Picture::None,
-    .picture = Picture::None,
+    .icon = nullptr,
+    .picture = nullptr,
     .clientWidth = 9180,
     .clientHeight = 3345,
     .font = std::nullopt,
@@ -55,7 +57,7 @@ const WindowDesign FrmAbout::design{
         {.name = "Image2",
          .kind = ControlKind::Picture,
          .left = 240, .top = 240, .width = 480, .height = 480,
-         .picture = Picture::ProgramIcon},
+         .picture = &programIcon},
         {.name = "Label5",
          .kind = ControlKind::Label,
          .text = u"gromf.example.org",
@@ -89,7 +91,7 @@ const WindowDesign FrmAbout::design{
         {.name = "Image1",
          .kind = ControlKind::Picture,
          .left = 0, .top = -1440, .width = 9600, .height = 7200,
-         .picture = Picture::AboutBackdrop},
+         .picture = &aboutBackdrop},
     },
 };
 // clang-format on
@@ -98,6 +100,6 @@ FrmAbout::FrmAbout(Runtime& runtime) : Form(runtime, design) {
     onClick("Command1", [this] { command1Click(); });
 }
 
-void FrmAbout::command1Click() { forms().unload("frmAbout"); }
+void FrmAbout::command1Click() { runtime().unload("frmAbout"); }
 
 } // namespace ui

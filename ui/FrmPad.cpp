@@ -1,6 +1,7 @@
 // frmPad's design and handlers.
 #include "FrmPad.hpp"
 
+#include "Identity.hpp"
 #include "cycle/LetterCycle.hpp"
 
 namespace ui {
@@ -34,8 +35,8 @@ const WindowDesign FrmPad::design{
     .border = BorderStyle::Sizable,
     .controlBox = true,
     .showInTaskbar = true,
-    .icon = Picture::ProgramIcon,
-    .picture = Picture::ProgramIcon,
+    .icon = &programIcon,
+    .picture = &programIcon,
     .clientWidth = 8415,
     .clientHeight = 6360,
     .font = verdana825BoldItalic,
@@ -79,8 +80,8 @@ void FrmPad::text1KeyPress(char16_t code) {
     letterCycle::keyPress(code, text1);
 }
 
-void FrmPad::mnuFileAboutClick() { forms().show("frmAbout"); }
+void FrmPad::mnuFileAboutClick() { runtime().show("frmAbout"); }
 
-void FrmPad::mnuFileExitClick() { forms().unload("frmPad"); }
+void FrmPad::mnuFileExitClick() { runtime().unload("frmPad"); }
 
 } // namespace ui

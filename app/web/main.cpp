@@ -1,5 +1,6 @@
 // The browser program's start routine: frmPad as the startup window on the page's desktop.
 #include "forms/web/WebPlatform.hpp"
+#include "ui/Identity.hpp"
 #include "ui/Program.hpp"
 
 #include <cstdio>
@@ -8,7 +9,7 @@
 int main() {
     try {
         // Both live as long as the page: the program returns to the browser between its events.
-        static forms::web::WebPlatform platform;
+        static forms::web::WebPlatform platform(ui::identity);
         static forms::Runtime runtime(platform);
         ui::defineWindows(runtime);
         return runtime.run(ui::startupWindow);

@@ -4,6 +4,7 @@
 // Prints tab-separated result rows on stdout; progress goes to stderr.
 #include "TypedText.hpp"
 #include "forms/qt/QtPlatform.hpp"
+#include "ui/Identity.hpp"
 #include "ui/Program.hpp"
 
 #include <QApplication>
@@ -77,7 +78,7 @@ std::string number(double value) {
 
 // The program's own window, started as the Linux program starts it.
 struct Program {
-    forms::qt::QtPlatform platform;
+    forms::qt::QtPlatform platform{ui::identity};
     forms::Runtime runtime{platform};
     QAbstractScrollArea* text1 = nullptr; // the program's own text view
 

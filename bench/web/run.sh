@@ -19,9 +19,8 @@ engine_lines=${6:-0 10000 100000}
 engine_line=${7:-10000}
 
 # Checked here too, because the page's runner says what is missing on stdout, where the rows go.
-for tool in node npm chromium flock; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (tools/deps.sh web)" >&2; exit 77; }
-done
+source "$repo/tests/missing.sh"
+deps_hint="tools/deps.sh web" need_tools node npm chromium flock
 for file in "$build/testbed/gromfpad.js" "$page/gromfpad.js" "$page/gromfpad.wasm"; do
   [[ -f $file ]] || { echo "bench/web/run.sh: no $file (make web builds it)" >&2; exit 1; }
 done

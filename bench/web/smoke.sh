@@ -9,7 +9,8 @@ page=$2
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
+source "$repo/tests/missing.sh"
+need_tools python3
 
 status=0
 "$repo/bench/web/run.sh" "$build" "$page" 5 1 "0 1000" "0 1000" 1000 >"$work/rows" 2>"$work/log" || status=$?

@@ -11,6 +11,7 @@
 #include "TypedText.hpp"
 
 #include "forms/win32/Win32Platform.hpp"
+#include "ui/Identity.hpp"
 #include "ui/Program.hpp"
 
 #include "forms/win32/Windows.hpp"
@@ -360,13 +361,13 @@ int benchProgram(forms::Platform& platform) {
 int measureKeyCosts(const KeyCostOptions& options, Report& to) {
     chosenKeys = &options;
     report = &to;
-    return forms::win32::runApplication(benchProgram);
+    return forms::win32::runApplication(ui::identity, benchProgram);
 }
 
 int measureLoads(const LoadOptions& options, Report& to) {
     chosenLoad = &options;
     report = &to;
-    return forms::win32::runApplication(benchProgram);
+    return forms::win32::runApplication(ui::identity, benchProgram);
 }
 
 } // namespace bench

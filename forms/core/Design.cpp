@@ -1,7 +1,7 @@
 // Look-ups into window designs, and how their captions read.
 #include "Design.hpp"
 
-#include "Utf16.hpp"
+#include "Keys.hpp"
 
 #include <stdexcept>
 #include <utility>
@@ -58,6 +58,15 @@ const Font* fontOf(const WindowDesign& window, const ControlDesign& control) {
     return window.font ? &*window.font : nullptr;
 }
 
+std::vector<const Picture*> picturesOf(const WindowDesign& design) {
+    std::vector<const Picture*> pictures;
+    for (const Picture* picture : {design.icon, design.picture})
+        if (picture) pictures.push_back(picture);
+    for (const ControlDesign& control : design.controls)
+        if (control.picture) pictures.push_back(control.picture);
+    return pictures;
+}
+
 bool takesFocus(const ControlDesign& control) {
     return control.kind == ControlKind::TextBox || control.kind == ControlKind::CommandButton;
 }
@@ -79,15 +88,28 @@ std::size_t firstFocus(const WindowDesign& design) {
     return order.empty() ? noControl : order.front();
 }
 
+namespace {
+
+// What a text box asks for that the runtime's one text box, the text view, cannot be; null where nothing.
+const char* unbuildable(const ControlDesign& box) {
+    if (!box.multiLine) return "no single-line text box";
+    if (!box.scrollBars) return "no text box without scroll bars";
+    if (!box.locked) return "no text box that takes typing of its own";
+    return nullptr;
+}
+
+} // namespace
+
 void requireBuildable(const WindowDesign& design) {
+    if (design.icon && !design.icon->icon)
+        throw std::runtime_error("cannot create the window " + design.name + ": " + design.icon->what +
+                                 " is no icon");
     for (const ControlDesign& control : design.controls) {
-        if (control.kind != ControlKind::TextBox ||
-            (control.multiLine && control.scrollBars && control.locked))
-            continue;
+        const char* missing = control.kind == ControlKind::TextBox ? unbuildable(control) : nullptr;
+        if (!missing) continue;
         std::string what = "cannot create the text box ";
         what.append(design.name).append(1, '.').append(control.name);
-        throw std::runtime_error(
-            what.append(": only locked multi-line boxes with both scroll bars are built"));
+        throw std::runtime_error(what.append(": the runtime builds ").append(missing));
     }
 }
 

@@ -22,11 +22,23 @@ struct Font {
     bool italic;
 };
 
-// The pictures the program ships; each backend knows where it keeps them.
-enum class Picture {
-    None,
-    ProgramIcon,   // the program icon; on a window or picture control, its 32 x 32 image
-    AboutBackdrop, // the About window's 640 x 480 backdrop
+// One file of a picture: the picture at one size, square or at its own proportions.
+struct PictureFile {
+    std::string
+        name;   // among the program's pictures: in the page's folder, in Qt's resources under :/pictures/
+    int pixels; // its width
+};
+
+// A picture that a program ships, as the program describes it to the runtime; designs point at it.
+struct Picture {
+    std::string what;               // how a failure to load it names it
+    int width = 0, height = 0;      // in pixels at 96 DPI, as it shows on a window or a picture control
+    std::vector<PictureFile> files; // the sizes it comes in, smallest first: its own among them
+    int resource = 0;               // its number among a Windows program's resources
+    bool icon = false;            // an icon (a Windows icon group): drawn at the size asked from its nearest
+                                  //   image, and the only kind of picture a window takes as its icon; else a
+                                  //   JPEG, kept whole (a Windows program's raw data)
+    std::u16string description{}; // what it shows, for screen readers; empty for decoration
 };
 
 enum class ControlKind {
@@ -56,12 +68,12 @@ struct ControlDesign {
     std::optional<Rgb> foreColor{}; // none: the platform's default
     std::optional<Font> font{};     // none: the window's font, or the platform's where the window has none
     Alignment alignment = Alignment::Left;
-    bool transparent = false;        // a label draws its text only; else it fills with the button face
-    int tabIndex = 0;                // order of focus among the controls that take it
-    Picture picture = Picture::None; // what a picture control shows
-    bool multiLine = false;          // text boxes: several lines,
-    bool scrollBars = false;         //   both scroll bars, lines never wrapped,
-    bool locked = false;             //   the user cannot change the text, but can move the caret and select
+    bool transparent = false;         // a label draws its text only; else it fills with the button face
+    int tabIndex = 0;                 // order of focus among the controls that take it
+    const Picture* picture = nullptr; // what a picture control shows
+    bool multiLine = false;           // text boxes: several lines,
+    bool scrollBars = false;          //   both scroll bars, lines never wrapped,
+    bool locked = false;              //   the user cannot change the text, but can move the caret and select
 };
 
 // A menu title or item; its caption marks the access key with '&', and "-" makes a separator.
@@ -82,8 +94,8 @@ struct WindowDesign {
     BorderStyle border = BorderStyle::Sizable;
     bool controlBox = true; // the control menu and the title bar's buttons
     bool showInTaskbar = true;
-    Picture icon = Picture::None;
-    Picture picture = Picture::None; // background, drawn at the client area's top left at its own size
+    const Picture* icon = nullptr;    // an icon picture, in the title bar and the taskbar
+    const Picture* picture = nullptr; // background, drawn at the client area's top left at its own size
     Twips clientWidth = 0, clientHeight = 0;
     std::optional<Font> font{}; // none: the platform's default
     std::vector<MenuDesign> menu{};
@@ -104,6 +116,9 @@ Caption readCaption(std::u16string_view caption);
 // A menu item whose caption is "-" is a separator line.
 bool isSeparator(const MenuDesign& item);
 
+// The pictures a window shows: its icon, its background and its picture controls' (none left out).
+std::vector<const Picture*> picturesOf(const WindowDesign& design);
+
 // Look-ups by name; null where the design has no such control or menu item.
 const ControlDesign* findControl(const WindowDesign& design, std::string_view name);
 const MenuDesign* findMenuItem(const WindowDesign& design, std::string_view name);
@@ -119,8 +134,10 @@ bool takesFocus(const ControlDesign& control);
 std::vector<std::size_t> tabOrder(const WindowDesign& design); // places in the design's controls
 std::size_t firstFocus(const WindowDesign& design);            // noControl where none takes the focus
 
-// What every backend builds of a design: text boxes only locked, multi-line and with both scroll bars.
-// Throws std::runtime_error naming the first control that asks for more.
+// What the runtime can build, whichever backend builds it: its text box is the text view, which always
+// shows several lines with both scroll bars and takes no typing of its own (its handlers answer the keys),
+// and a window's icon is an icon. Throws std::runtime_error naming the first control or window that asks
+// for something else, and what the runtime cannot build of it.
 void requireBuildable(const WindowDesign& design);
 // Where a control stands in its design's controls, the place a native window knows it by; noControl where
 // the design has no control of that name.

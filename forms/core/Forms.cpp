@@ -25,20 +25,20 @@ void Control::setHeight(Twips height) { resize(width(), std::max(height, Twips{0
 // The core keeps the size the control took, which the screen's pixels may have rounded.
 void Control::resize(Twips width, Twips height) {
     const ControlSize taken = form_.native_->setControlSize(index_, width, height);
-    Form::ControlState& state = form_.controls_[index_];
+    Form::ControlProperties& state = form_.controls_[index_];
     state.width = taken.width;
     state.height = taken.height;
 }
 
 const std::u16string& Control::text() const {
-    const Form::ControlState& state = form_.controls_[index_];
+    const Form::ControlProperties& state = form_.controls_[index_];
     return state.boxText ? *state.boxText : state.caption;
 }
 
 // A text box keeps its text itself, as it shows it from there: a second copy of a long text would cost
 // memory, and time on every key.
 void Control::setText(std::u16string text) {
-    Form::ControlState& state = form_.controls_[index_];
+    Form::ControlProperties& state = form_.controls_[index_];
     if (state.boxText) {
         state.boxText = &form_.native_->setTextBoxText(index_, std::move(text));
         return;
@@ -58,14 +58,14 @@ std::unique_ptr<NativeWindow> createWindow(Platform& platform, const WindowDesig
 } // namespace
 
 Form::Form(Runtime& runtime, const WindowDesign& design)
-    : runtime_(runtime), design_(design), controls_(statesOf(design)),
+    : runtime_(runtime), design_(design), controls_(propertiesOf(design)),
       native_(createWindow(runtime.platform(), design, *this)), keyPress_(design.controls.size()) {}
 
 Form::~Form() = default;
 
 // As the window is built: at the designed size, with the designed text.
-std::vector<Form::ControlState> Form::statesOf(const WindowDesign& design) {
-    std::vector<ControlState> states;
+std::vector<Form::ControlProperties> Form::propertiesOf(const WindowDesign& design) {
+    std::vector<ControlProperties> states;
     states.reserve(design.controls.size());
     for (const ControlDesign& control : design.controls) {
         const bool textBox = control.kind == ControlKind::TextBox;

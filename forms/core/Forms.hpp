@@ -47,7 +47,7 @@ public:
     Form& operator=(const Form&) = delete;
 
     const WindowDesign& design() const { return design_; }
-    Runtime& forms() const { return runtime_; }
+    Runtime& runtime() const { return runtime_; }
 
     // The whole window with its frame, title bar and menu bar.
     Twips width() const { return native_->outerWidth(); }
@@ -65,12 +65,12 @@ private:
     friend class Control;
 
     // What the core keeps of each control, in the design's order.
-    struct ControlState {
+    struct ControlProperties {
         Twips width, height;           // as the control took them
         std::u16string caption;        // the text of any control but a text box
         const std::u16string* boxText; // a text box's text, which the box keeps; null for other controls
     };
-    static std::vector<ControlState> statesOf(const WindowDesign& design);
+    static std::vector<ControlProperties> propertiesOf(const WindowDesign& design);
 
     void raiseLoad();
     void raiseResize();
@@ -83,7 +83,8 @@ private:
 
     Runtime& runtime_;
     const WindowDesign& design_;
-    std::vector<ControlState> controls_; // outlives the native window, which may show the captions from here
+    // Outlives the native window, which may show the captions from here.
+    std::vector<ControlProperties> controls_;
     std::unique_ptr<NativeWindow> native_;
     bool shown_ = false;
     std::function<void()> load_, resize_;

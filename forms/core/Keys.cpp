@@ -3,8 +3,6 @@
 // that at its WM_CHAR).
 #include "Keys.hpp"
 
-#include "Utf16.hpp"
-
 #include <algorithm>
 
 namespace forms {

@@ -11,6 +11,12 @@
 
 namespace forms {
 
+// A Latin capital as its small letter, as access keys and control-key letters are compared; anything else
+// as it is.
+constexpr char16_t asciiLower(char16_t unit) {
+    return unit >= u'A' && unit <= u'Z' ? unit - u'A' + u'a' : unit;
+}
+
 // A key as it went down, in the program's own terms.
 struct KeyEvent {
     // The keys that make their codes whatever they would type; every other key types its text.

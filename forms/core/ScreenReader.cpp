@@ -5,10 +5,8 @@
 
 namespace forms {
 
-std::u16string_view pictureDescription(Picture picture) {
-    return picture == Picture::ProgramIcon
-               ? u"GromfPad icon: a hand writing with a yellow pencil on a notepad"
-               : u"";
+std::u16string_view pictureDescription(const Picture* picture) {
+    return picture ? std::u16string_view(picture->description) : std::u16string_view();
 }
 
 bool isDecoration(const ControlDesign& control) {

@@ -9,11 +9,11 @@
 
 namespace forms {
 
-// A text box's name: the program's text area has no label beside it to take one from.
+// A text box's name: a text box has no label beside it to take one from.
 inline constexpr std::u16string_view textBoxName = u"Text";
 
-// What a picture shows, in words; empty for a picture that is decoration (the About window's backdrop).
-std::u16string_view pictureDescription(Picture picture);
+// What a picture shows, in words, as the program describes it; empty for none and for decoration.
+std::u16string_view pictureDescription(const Picture* picture);
 
 // Whether a screen reader passes a control by: a line, or a picture with nothing to tell.
 bool isDecoration(const ControlDesign& control);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace forms {
@@ -22,10 +23,21 @@ constexpr char32_t codePoint(char16_t high, char16_t low) {
     return 0x10000 + ((char32_t(high) - 0xD800) << 10) + (char32_t(low) - 0xDC00);
 }
 
-// A Latin capital as its small letter, as access keys and control-key letters are compared; anything else
-// as it is.
-constexpr char16_t asciiLower(char16_t unit) {
-    return unit >= u'A' && unit <= u'Z' ? unit - u'A' + u'a' : unit;
+// The text in UTF-8, for what goes out as bytes: stderr, a message's words. A lone surrogate stays one
+// three-byte unit, as it came.
+inline std::string utf8(std::u16string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); i += unitsAt(text, i)) {
+        const char32_t point = isPairAt(text, i) ? codePoint(text[i], text[i + 1]) : text[i];
+        if (point < 0x80) {
+            out += char(point);
+            continue;
+        }
+        const int extra = point < 0x800 ? 1 : point < 0x10000 ? 2 : 3;
+        out += char((0xF00 >> extra) | (point >> (6 * extra)));
+        for (int shift = 6 * (extra - 1); shift >= 0; shift -= 6) out += char(0x80 | ((point >> shift) & 0x3F));
+    }
+    return out;
 }
 
 } // namespace forms

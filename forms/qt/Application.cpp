@@ -23,20 +23,23 @@ bool displayReachable() { return isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") ||
 // While the application connects to the display, Qt's messages are held back: a failure to connect
 // then comes out as one line and exit code 1 instead of several lines and an abort.
 std::vector<std::string> heldMessages;
+const char* fileName = "";
 
 void holdStartupMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
     heldMessages.push_back(message.toStdString());
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "gromfpad: cannot connect to the display (%s)\n", heldMessages.front().c_str());
+        std::fprintf(stderr, "%s: cannot connect to the display (%s)\n", fileName,
+                     heldMessages.front().c_str());
         std::_Exit(1);
     }
 }
 
 } // namespace
 
-int runApplication(int argc, char* argv[], int (*program)(Platform&)) {
+int runApplication(int argc, char* argv[], const Identity& identity, int (*program)(Platform&)) {
+    fileName = identity.fileName.c_str();
     if (!displayReachable()) {
-        std::fputs("gromfpad: no display found (set DISPLAY or WAYLAND_DISPLAY)\n", stderr);
+        std::fprintf(stderr, "%s: no display found (set DISPLAY or WAYLAND_DISPLAY)\n", fileName);
         return 1;
     }
     const QtMessageHandler previous = qInstallMessageHandler(holdStartupMessage);
@@ -44,10 +47,10 @@ int runApplication(int argc, char* argv[], int (*program)(Platform&)) {
     qInstallMessageHandler(previous);
     for (const std::string& message : heldMessages)
         std::fprintf(stderr, "%s\n", message.c_str());
-    QGuiApplication::setDesktopFileName(QStringLiteral("gromfpad"));
+    QGuiApplication::setDesktopFileName(QString::fromStdString(identity.fileName));
 
     // The program reports its own failures through the platform, and ends with 1 after them.
-    QtPlatform platform;
+    QtPlatform platform(identity);
     return program(platform);
 }
 

@@ -63,7 +63,7 @@ FormWindow::FormWindow(const WindowDesign& design, WindowEvents& events, const P
       client_(new ClientArea([this](QPainter& painter) { paintClient(painter); })) {
     setObjectName(QString::fromStdString(design.name));
     setWindowTitle(qstr(design.caption));
-    if (design.icon != Picture::None) setWindowIcon(pictures.icon(design.icon));
+    if (design.icon) setWindowIcon(pictures.icon(design.icon));
     setAttribute(Qt::WA_DeleteOnClose, false);
     client_->setObjectName(QStringLiteral("client"));
     setCentralWidget(client_);
@@ -191,7 +191,7 @@ void FormWindow::showForm() {
         raise();
     }
     // Neither X11 without a window manager nor openbox activates a tool window that Qt shows, so a key
-    // meant for the About window's OK would still go to the main window's text.
+    // meant for the tool window's button would still go to the text box of the window before it.
     activateWindow();
 }
 

@@ -1,47 +1,40 @@
 // Loading the compiled-in pictures; a JPEG needs Qt's image plugin, so loading can fail at start-up.
 #include "Pictures.hpp"
 
+#include <QString>
+
 #include <stdexcept>
 
 namespace forms::qt {
-namespace {
 
-QPixmap load(const char* path, const char* what) {
-    QPixmap pixmap(QString::fromLatin1(path));
-    if (pixmap.isNull())
-        throw std::runtime_error(std::string("cannot load ") + what + " (" + path +
-                                 "; is Qt's image format plugin installed?)");
-    return pixmap;
+void Pictures::load(const Picture* picture) {
+    if (!picture || images_.count(picture)) return;
+    std::vector<QPixmap> images;
+    for (const PictureFile& file : picture->files) {
+        const std::string path = ":/pictures/" + file.name;
+        QPixmap image(QString::fromStdString(path));
+        if (image.isNull())
+            throw std::runtime_error("cannot load " + picture->what + " (" + path +
+                                     "; is Qt's image format plugin installed?)");
+        images.push_back(image);
+    }
+    images_.emplace(picture, std::move(images));
 }
 
-} // namespace
-
-Pictures::Pictures()
-    : icon32_(load(":/pictures/icon/gromfpad-32.png", "the program icon's 32 x 32 image")),
-      icon16_(load(":/pictures/icon/gromfpad-16.png", "the program icon's 16 x 16 image")),
-      backdrop_(load(":/pictures/backdrop/backdrop.jpg", "the About backdrop")) {}
-
-QIcon Pictures::icon(Picture picture) const {
+QIcon Pictures::icon(const Picture* picture) const {
     QIcon icon;
-    if (picture == Picture::ProgramIcon) {
-        icon.addPixmap(icon16_);
-        icon.addPixmap(icon32_);
-    } else if (picture == Picture::AboutBackdrop) {
-        icon.addPixmap(backdrop_);
-    }
+    if (auto loaded = images_.find(picture); loaded != images_.end())
+        for (const QPixmap& image : loaded->second)
+            icon.addPixmap(image);
     return icon;
 }
 
-const QPixmap& Pictures::pixmap(Picture picture) const {
-    switch (picture) {
-    case Picture::ProgramIcon:
-        return icon32_;
-    case Picture::AboutBackdrop:
-        return backdrop_;
-    case Picture::None:
-        break;
-    }
-    return none_;
+const QPixmap& Pictures::pixmap(const Picture* picture) const {
+    auto loaded = images_.find(picture);
+    if (loaded == images_.end()) return none_;
+    for (std::size_t at = 0; at < picture->files.size(); ++at)
+        if (picture->files[at].pixels == picture->width) return loaded->second[at];
+    return loaded->second.empty() ? none_ : loaded->second.front();
 }
 
 } // namespace forms::qt

@@ -1,26 +1,30 @@
-// The pictures the program ships, loaded once from the resources compiled into the program.
+// The pictures a program ships, loaded from the resources compiled into it, each once.
 #pragma once
 
 #include "forms/core/Design.hpp"
 
 #include <QIcon>
 #include <QPixmap>
-#include <QString>
+
+#include <map>
+#include <vector>
 
 namespace forms::qt {
 
 class Pictures {
 public:
-    // Throws std::runtime_error naming a picture that cannot be loaded.
-    Pictures();
+    // Loads the picture's files from :/pictures/ if they are not loaded yet; throws std::runtime_error
+    // naming a file that cannot be loaded. Nothing for none.
+    void load(const Picture* picture);
 
-    // A window's icon: the program icon with both its images.
-    QIcon icon(Picture picture) const;
-    // What a window's background or a picture control shows; null for Picture::None.
-    const QPixmap& pixmap(Picture picture) const;
+    // A window's icon, with every image of it; the picture must be loaded.
+    QIcon icon(const Picture* picture) const;
+    // The picture at its own size; null for none and for a picture not loaded.
+    const QPixmap& pixmap(const Picture* picture) const;
 
 private:
-    QPixmap icon32_, icon16_, backdrop_, none_;
+    std::map<const Picture*, std::vector<QPixmap>> images_; // as its files are listed
+    QPixmap none_;
 };
 
 } // namespace forms::qt

@@ -48,7 +48,7 @@ private:
 
 } // namespace
 
-QtPlatform::QtPlatform() {
+QtPlatform::QtPlatform(const Identity& program) : program_(program), pictures_(std::make_unique<Pictures>()) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw std::runtime_error("the Qt platform needs a QApplication");
     // The forms core ends the program when no window is loaded; a closed window alone must not.
@@ -58,14 +58,17 @@ QtPlatform::QtPlatform() {
 QtPlatform::~QtPlatform() = default;
 
 void QtPlatform::prepare() {
-    if (!pictures_) pictures_ = std::make_unique<Pictures>();
+    for (const Picture* picture : program_.pictures)
+        pictures_->load(picture);
 }
 
 void QtPlatform::reportFailure(const char* what, bool programEnds) {
-    std::fprintf(stderr, "%s\n", failureText("gromfpad", what, programEnds).c_str());
+    std::fprintf(stderr, "%s\n", failureText(program_.fileName, what, programEnds).c_str());
 }
 
 std::unique_ptr<NativeWindow> QtPlatform::createWindow(const WindowDesign& design, WindowEvents& events) {
+    for (const Picture* picture : picturesOf(design))
+        pictures_->load(picture);
     return std::make_unique<QtWindow>(design, events, *pictures_);
 }
 

@@ -2,6 +2,7 @@
 // Free of Qt headers, so that the start routine and the tests need only the forms interface.
 #pragma once
 
+#include "forms/core/Identity.hpp"
 #include "forms/core/Platform.hpp"
 
 #include <memory>
@@ -12,14 +13,14 @@ class Pictures;
 
 class QtPlatform final : public Platform {
 public:
-    // Needs a QApplication.
-    QtPlatform();
+    // Needs a QApplication; the program's identity outlives the platform.
+    explicit QtPlatform(const Identity& program);
     ~QtPlatform() override;
 
-    // Loads the shipped pictures; throws std::runtime_error naming one that fails.
+    // Loads the program's pictures; throws std::runtime_error naming one that fails.
     void prepare() override;
     std::unique_ptr<NativeWindow> createWindow(const WindowDesign& design, WindowEvents& events) override;
-    // One line on stderr.
+    // One line on stderr, after the program's file name.
     void reportFailure(const char* what, bool programEnds) override;
     bool runLoop(LoopFailures& failures) override;
     void quit() override;
@@ -28,6 +29,7 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
 private:
+    const Identity& program_;
     std::unique_ptr<Pictures> pictures_;
     bool quitRequested_ = false;
 };

@@ -271,7 +271,7 @@ bool TextBox::event(QEvent* event) {
         const std::u16string codes = keyPressCodes(pressed);
         if (copiesFirst(codes)) copy();
         QPointer<TextBox> alive(this);
-        raise(codes);
+        raiseKeyPresses(codes);
         if (!alive) return true;
         if (selectsAllAfter(pressed, codes, linuxConventions)) selectAll();
         keyPressEvent(static_cast<QKeyEvent*>(event));
@@ -287,7 +287,7 @@ bool TextBox::event(QEvent* event) {
         return QAbstractScrollArea::event(event);
     }
     case QEvent::InputMethod:
-        raise(commitCodes(static_cast<QInputMethodEvent*>(event)->commitString()));
+        raiseKeyPresses(commitCodes(static_cast<QInputMethodEvent*>(event)->commitString()));
         event->accept();
         return true;
     case QEvent::ScreenChangeInternal: // another screen may have another DPI, and the font other metrics
@@ -415,7 +415,7 @@ void TextBox::scrollContentsBy(int, int) {}
 // Tab is a key press like any other here, never a move to the next control.
 bool TextBox::focusNextPrevChild(bool) { return false; }
 
-void TextBox::raise(const std::u16string& codes) {
+void TextBox::raiseKeyPresses(const std::u16string& codes) {
     for (char16_t code : codes)
         if (!keyPressed_(code)) return;
 }

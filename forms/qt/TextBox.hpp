@@ -1,4 +1,4 @@
-// A locked, multi-line text box drawn by GromfPad's own text view: it keeps the program's text exactly and
+// A locked, multi-line text box drawn by the runtime's own text view: it keeps the program's text exactly and
 // shows it, and it reports every character a key or an input method produces instead of inserting it.
 #pragma once
 
@@ -68,7 +68,7 @@ protected:
 private:
     class Measurer;
 
-    void raise(const std::u16string& codes);
+    void raiseKeyPresses(const std::u16string& codes);
     void remeasure();
     void scrollBarAction(Bar bar, int action);
     void restartBlink();

@@ -28,8 +28,9 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
     return found;
 }
 
+// The display's connection; null off X11, and under the offscreen platform, which answers for X11 too
+// without a connection of its own.
 xcb_connection_t* connection() {
-    // The offscreen platform answers for X11 too, without a connection of its own.
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
@@ -81,17 +82,14 @@ void watchFrame(QWidget& window, std::function<void()> changed) {
 }
 
 void skipTaskbar(QWidget& window) {
-    // The offscreen platform answers for X11 too, without a connection of its own.
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection) return;
-    const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
-    const xcb_atom_t skip = atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    xcb_connection_t* x11 = connection();
+    if (!x11) return;
+    const xcb_atom_t state = atom(x11, "_NET_WM_STATE");
+    const xcb_atom_t skip = atom(x11, "_NET_WM_STATE_SKIP_TASKBAR");
     if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE) return;
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window.winId()), state,
+    xcb_change_property(x11, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window.winId()), state,
                         XCB_ATOM_ATOM, 32, 1, &skip);
-    xcb_flush(connection);
+    xcb_flush(x11);
 }
 
 } // namespace forms::qt

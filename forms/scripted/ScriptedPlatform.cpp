@@ -3,7 +3,6 @@
 
 #include "forms/core/Conventions.hpp"
 #include "forms/core/Design.hpp"
-#include "forms/core/Utf16.hpp"
 #include "forms/text/LineBreaks.hpp"
 
 #include <algorithm>
@@ -106,7 +105,11 @@ void ScriptedWindow::type(std::u16string_view keys, std::string_view control) {
 }
 
 void ScriptedWindow::press(const forms::KeyEvent& key, std::string_view control) {
-    const std::size_t typedInto = index(control);
+    std::size_t typedInto = forms::noControl;
+    for (std::size_t at = 0; control.empty() && typedInto == forms::noControl && at < design_.controls.size();
+         ++at)
+        if (design_.controls[at].kind == forms::ControlKind::TextBox) typedInto = at;
+    if (typedInto == forms::noControl) typedInto = index(control);
     for (char16_t code : forms::keyPressCodes(key))
         events_.keyPress(typedInto, code);
 }

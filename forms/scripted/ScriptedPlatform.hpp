@@ -60,9 +60,9 @@ public:
 
     // What the user does.
     // Each unit as the key that makes it (Enter for "\r", Ctrl+A for "\x01"), taken through the key rules
-    // that the page and the Linux program use.
-    void type(std::u16string_view keys, std::string_view control = "Text1");
-    void press(const forms::KeyEvent& key, std::string_view control = "Text1");
+    // that the page and the Linux program use; into the control of that name, or else the first text box.
+    void type(std::u16string_view keys, std::string_view control = {});
+    void press(const forms::KeyEvent& key, std::string_view control = {});
     // A key as the platform reports it, to whatever has the keyboard: an open menu, the menu bar, or the
     // focused control. `boxKey` is the text box's own key it is, if any (Home, the arrows, Insert).
     void key(const forms::KeyEvent& key, std::optional<forms::BoxKey> boxKey = std::nullopt);

@@ -10,7 +10,7 @@
 namespace forms {
 namespace {
 
-// Words are runs of anything but blanks and line breaks, so "gromf!" is one word, as in a Windows text box.
+// Words are runs of anything but blanks and line breaks, so "word!" is one word, as in a Windows text box.
 enum class CharClass {
     Blank,
     Break,
@@ -69,11 +69,6 @@ void TextView::setViewport(Pixels width, Pixels height) {
     firstLine_ = std::min(firstLine_, maxFirstLine());
     if (longestWidth() + metrics_.caretWidth <= viewWidth_) scrollX_ = 0; // everything fits: show it all
     if (caretShown) scrollCaretIntoView();
-}
-
-void TextView::assign(std::u16string text) {
-    const TextChange change = textChange(text_, text);
-    assign(std::move(text), change);
 }
 
 void TextView::assign(std::u16string text, TextChange change) {

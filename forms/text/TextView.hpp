@@ -1,4 +1,4 @@
-// The rules of GromfPad's own text view, which each desktop backend measures, paints and feeds with input:
+// The rules of the runtime's own text view, which each desktop backend measures, paints and feeds with input:
 // the program's exact text as lines, their widths kept in chunks, caret and selection, mouse and scrolling.
 #pragma once
 
@@ -99,11 +99,10 @@ public:
     void remeasure();
     void setViewport(Pixels width, Pixels height);
 
-    // The program's whole-text assignment. Text grown or cut at its end costs what changed; anything
-    // else is laid out anew. The caret then stands at the end, with nothing selected, in view.
-    void assign(std::u16string text);
-    // The same, for a caller that has already compared the texts (textChange of the old and the new): the
-    // comparison runs over the whole text, so a key pays for it once.
+    // The program's whole-text assignment, with what the caller found comparing the texts (textChange of
+    // the old and the new: the comparison runs over the whole text, so a key pays for it once). Text grown
+    // or cut at its end costs what changed; anything else is laid out anew. The caret then stands at the
+    // end, with nothing selected, in view.
     void assign(std::u16string text, TextChange change);
     const std::u16string& text() const { return text_; }
 

@@ -38,7 +38,7 @@ void domEvent(int id, val event) {
         if (uncaught())
             uncaught()(failure);
         else
-            std::fprintf(stderr, "gromfpad: %s\n", failure.what());
+            std::fprintf(stderr, "an event's handler failed: %s\n", failure.what());
     }
 }
 
@@ -107,6 +107,6 @@ void Listeners::observeSize(val target, std::function<void(val)> handler) {
 
 void onUncaught(std::function<void(const std::exception&)> handler) { uncaught() = std::move(handler); }
 
-EMSCRIPTEN_BINDINGS(gromfpad_dom) { emscripten::function("domEvent", &domEvent); }
+EMSCRIPTEN_BINDINGS(forms_dom) { emscripten::function("domEvent", &domEvent); }
 
 } // namespace forms::web

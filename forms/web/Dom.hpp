@@ -13,6 +13,12 @@ namespace forms::web {
 
 using emscripten::val;
 
+// A box on the page, in CSS pixels.
+struct Rect {
+    double left, top, width, height;
+    bool operator==(const Rect&) const = default;
+};
+
 val document();
 // A new element of that tag, with a class where one is given, appended to the parent where one is given.
 val element(const char* tag, const char* className = nullptr, val parent = val::undefined());

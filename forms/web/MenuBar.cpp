@@ -1,7 +1,7 @@
 // The menu bar: titles that open their menus, items chosen by mouse, arrows or access letters.
 #include "MenuBar.hpp"
 
-#include "forms/core/Utf16.hpp"
+#include "forms/core/Keys.hpp"
 
 #include <stdexcept>
 

@@ -3,6 +3,7 @@
 
 #include "WebWindow.hpp"
 #include "forms/core/FailureText.hpp"
+#include "forms/core/Utf16.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,8 @@ std::u16string widened(const char* text) {
 
 } // namespace
 
-WebPlatform::WebPlatform() : desktop_(byId("desktop")), taskbar_(byId("taskbar")) {
+WebPlatform::WebPlatform(const Identity& program)
+    : program_(program), desktop_(byId("desktop")), taskbar_(byId("taskbar")) {
     if (desktop_.isNull() || taskbar_.isNull())
         throw std::runtime_error("the page has no desktop (#desktop) or task bar (#taskbar)");
     listeners_.on(val::global("window"), "resize", [this](val) { desktopResized(); });
@@ -36,7 +38,7 @@ WebPlatform::WebPlatform() : desktop_(byId("desktop")), taskbar_(byId("taskbar")
     }
 }
 
-WebPlatform::Area WebPlatform::visibleArea() const {
+Rect WebPlatform::visibleArea() const {
     const double width = desktop_["clientWidth"].as<double>(), height = desktop_["clientHeight"].as<double>();
     val viewport = val::global("visualViewport");
     // A pinch zoom shows less of the page on purpose: the windows stay as they are under it.
@@ -95,13 +97,13 @@ void WebPlatform::desktopResized() {
 }
 
 void WebPlatform::reportFailure(const char* what, bool programEnds) {
-    std::fprintf(stderr, "%s\n", failureText("gromfpad", what, programEnds).c_str());
-    const std::u16string told = widened(failureText("GromfPad", what, programEnds).c_str());
+    std::fprintf(stderr, "%s\n", failureText(program_.fileName, what, programEnds).c_str());
+    const std::u16string told = widened(failureText(utf8(program_.name), what, programEnds).c_str());
     if (programEnds) return showEnded(told);
 
     val box = element("div", "message", desktop_);
     setAttribute(box, "role", std::string("alertdialog"));
-    setAttribute(box, "aria-label", std::string("GromfPad"));
+    setAttribute(box, "aria-label", program_.name);
     setText(element("p", nullptr, box), told);
     val ok = element("button", "button", box);
     setText(ok, u"OK");
@@ -118,11 +120,11 @@ void WebPlatform::showEnded(const std::u16string& why) {
     val ended = element("div", "ended", desktop_);
     setAttribute(ended, "id", std::string("ended"));
     setAttribute(ended, "role", std::string("status"));
-    setText(element("p", nullptr, ended), u"GromfPad has ended.");
+    setText(element("p", nullptr, ended), program_.name + u" has ended.");
     if (!why.empty()) setText(element("p", nullptr, ended), why);
     val again = element("button", "button", ended);
     setAttribute(again, "type", std::string("button"));
-    setText(again, u"Start GromfPad again");
+    setText(again, u"Start " + program_.name + u" again");
     listeners_.on(again, "click", [](val) { val::global("location").call<void>("reload"); });
     again.call<void>("focus");
 }

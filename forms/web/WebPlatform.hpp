@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Dom.hpp"
+#include "forms/core/Identity.hpp"
 #include "forms/core/Platform.hpp"
 
 #include <vector>
@@ -14,7 +15,8 @@ class WebWindow;
 class WebPlatform final : public Platform {
 public:
     // Needs the page's desktop and task bar (#desktop, #taskbar); throws std::runtime_error without them.
-    WebPlatform();
+    // The program's identity outlives the platform.
+    explicit WebPlatform(const Identity& program);
 
     void prepare() override;
     std::unique_ptr<NativeWindow> createWindow(const WindowDesign& design, WindowEvents& events) override;
@@ -27,13 +29,10 @@ public:
     void quit() override;
 
     // For the windows.
-    struct Area {
-        double left, top, width, height;
-    };
     val desktop() const { return desktop_; }
     // The part of the desktop that the user sees, in its own coordinates: all of it, less what a browser
     // bar or an on-screen keyboard covers of the visual viewport.
-    Area visibleArea() const;
+    Rect visibleArea() const;
     val taskbar() const { return taskbar_; }
     // Brings the window to the front and makes it the active one.
     void activate(WebWindow& window);
@@ -45,6 +44,7 @@ private:
     void showEnded(const std::u16string& why);
     void desktopResized();
 
+    const Identity& program_;
     val desktop_, taskbar_;
     std::vector<WebWindow*> windows_; // from the rearmost to the frontmost
     WebWindow* active_ = nullptr;

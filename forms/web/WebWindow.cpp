@@ -3,8 +3,8 @@
 
 #include "WebPlatform.hpp"
 #include "forms/core/Frame.hpp"
+#include "forms/core/Keys.hpp"
 #include "forms/core/ScreenReader.hpp"
-#include "forms/core/Utf16.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -31,25 +31,35 @@ std::string rgb(Rgb color) {
            std::to_string(color.blue) + ")";
 }
 
-const char* pictureFile(Picture picture) {
-    switch (picture) {
-    case Picture::ProgramIcon:
-        return "gromfpad-32.png";
-    case Picture::AboutBackdrop:
-        return "backdrop.jpg";
-    case Picture::None:
-        break;
-    }
-    return nullptr;
+// The picture's file at a width in CSS pixels: the one of that size, else its first.
+const std::string& fileAt(const Picture& picture, int pixels) {
+    for (const PictureFile& file : picture.files)
+        if (file.pixels == pixels) return file.name;
+    return picture.files.front().name;
 }
 
-// A window's small icon, 16 × 16, with the sharper images a denser screen (a phone's) takes: the icon's
-// 32 × 32 image, as Windows takes it at twice the pixels, and that one doubled.
-void appendIcon(val parent, Picture icon, const char* className = nullptr) {
-    if (icon != Picture::ProgramIcon) return;
+// Shows the picture at a width in CSS pixels, with the sharper files a denser screen (a phone's) takes:
+// each one at least that wide, at the density its width gives.
+void setPicture(val image, const Picture& picture, int pixels) {
+    setAttribute(image, "src", fileAt(picture, pixels));
+    std::string sources;
+    for (const PictureFile& file : picture.files) {
+        if (file.pixels < pixels) continue;
+        if (!sources.empty()) sources += ", ";
+        const double density = double(file.pixels) / pixels;
+        sources +=
+            file.name + " " +
+            (file.pixels % pixels == 0 ? std::to_string(file.pixels / pixels) : std::to_string(density)) +
+            "x";
+    }
+    setAttribute(image, "srcset", sources);
+}
+
+// A window's small icon, 16 × 16 as Windows shows it, in its title bar or task button.
+void appendIcon(val parent, const Picture* icon, const char* className = nullptr) {
+    if (!icon || icon->files.empty()) return;
     val image = element("img", className, parent);
-    setAttribute(image, "src", std::string("gromfpad-16.png"));
-    setAttribute(image, "srcset", std::string("gromfpad-16.png 1x, gromfpad-32.png 2x, gromfpad-64.png 4x"));
+    setPicture(image, *icon, 16);
     setAttribute(image, "width", std::string("16"));
     setAttribute(image, "height", std::string("16"));
     setAttribute(image, "alt", std::string());
@@ -91,8 +101,8 @@ WebWindow::WebWindow(WebPlatform& platform, const WindowDesign& design, WindowEv
         menuBar_ = std::make_unique<MenuBar>(frame_, design.menu,
                                              [this](const std::string& item) { raiseClick(item); });
     client_ = element("div", "client", frame_);
-    if (const char* picture = pictureFile(design.picture))
-        setStyle(client_, "background-image", std::string("url(") + picture + ")");
+    if (design.picture && !design.picture->files.empty())
+        setStyle(client_, "background-image", "url(" + fileAt(*design.picture, design.picture->width) + ")");
     buildControls();
     if (design.border == BorderStyle::Sizable) buildGrips();
 
@@ -221,9 +231,8 @@ val WebWindow::buildControl(Control& control) {
     }
     case ControlKind::Picture: {
         val image = element("img", "picture");
-        if (const char* file = pictureFile(design.picture)) setAttribute(image, "src", std::string(file));
-        if (design.picture == Picture::ProgramIcon)
-            setAttribute(image, "srcset", std::string("gromfpad-32.png 1x, gromfpad-64.png 2x"));
+        if (design.picture && !design.picture->files.empty())
+            setPicture(image, *design.picture, design.picture->width);
         setAttribute(image, "alt", std::u16string(pictureDescription(design.picture)));
         setAttribute(image, "draggable", std::string("false"));
         return image;
@@ -291,7 +300,7 @@ void WebWindow::buildGrips() {
     }
 }
 
-WebWindow::Rect WebWindow::frameAllowance() const {
+Rect WebWindow::frameAllowance() const {
     const DrawnFrame sizes = drawnFrame(design_);
     return {double(sizes.border), double(sizes.border + sizes.title + sizes.menu), double(sizes.across()),
             double(sizes.down())};
@@ -324,7 +333,7 @@ void WebWindow::drag(val event) {
     const Rect& from = drag_->from;
     const double smallestHeight = frameAllowance().height;
     Rect to = from;
-    const Rect shown = area();
+    const Rect shown = platform_.visibleArea();
     if (drag_->edges == Moves) {
         // The title bar stays on the desktop, where it can be taken hold of again.
         const double lowest = shown.top + shown.height - frameAllowance().top * shrink_;
@@ -359,7 +368,7 @@ void WebWindow::maximise() {
     maximised_ = true;
     frame_["classList"].call<void>("add", std::string("maximised"));
     if (!maximiseButton_.isNull()) setAttribute(maximiseButton_, "aria-label", std::string("Restore"));
-    setRect(area());
+    setRect(platform_.visibleArea());
 }
 
 void WebWindow::restore() {
@@ -386,7 +395,7 @@ void WebWindow::show() {
     if (!shown_) {
         shown_ = true;
         fitShrink();
-        const Rect shown = area();
+        const Rect shown = platform_.visibleArea();
         rect_.left = std::max(shown.left, std::round(shown.left + (shown.width - rect_.width * shrink_) / 2));
         rect_.top = std::max(shown.top, std::round(shown.top + (shown.height - rect_.height * shrink_) / 2));
         applyRect();
@@ -475,15 +484,10 @@ void WebWindow::setLayer(int layer) { setStyle(frame_, "z-index", std::to_string
 // Turned, shrunk, or partly covered by a keyboard: a maximised window fills what is seen of the desktop, any
 // other stays wholly on it.
 void WebWindow::desktopResized() {
-    if (maximised_) return setRect(area());
+    if (maximised_) return setRect(platform_.visibleArea());
     if (!shown_) return;
     fitShrink();
     setRect(keptOnDesktop(rect_));
-}
-
-WebWindow::Rect WebWindow::area() const {
-    const WebPlatform::Area shown = platform_.visibleArea();
-    return {shown.left, shown.top, shown.width, shown.height};
 }
 
 // The room that a finger needs beyond a window's edges to take hold of them (the stylesheet's --reach).
@@ -496,8 +500,8 @@ double WebWindow::reach() const {
 
 // RECT where it is wholly on the seen desktop; otherwise moved and, if it must, made smaller to fit, with
 // room around it to take hold of its edges.
-WebWindow::Rect WebWindow::keptOnDesktop(Rect rect) const {
-    const Rect shown = area();
+Rect WebWindow::keptOnDesktop(Rect rect) const {
+    const Rect shown = platform_.visibleArea();
     const double width = rect.width * shrink_, height = rect.height * shrink_;
     if (rect.left >= shown.left && rect.top >= shown.top && rect.left + width <= shown.left + shown.width &&
         rect.top + height <= shown.top + shown.height)
@@ -520,7 +524,7 @@ WebWindow::Rect WebWindow::keptOnDesktop(Rect rect) const {
 // lower than it.
 void WebWindow::fitShrink() {
     if (design_.border == BorderStyle::Sizable) return;
-    const Rect shown = area();
+    const Rect shown = platform_.visibleArea();
     const double shrink = std::min({1.0, shown.width / rect_.width, shown.height / rect_.height});
     if (shrink == shrink_ || shrink <= 0) return;
     shrink_ = shrink;

@@ -37,10 +37,6 @@ public:
     void desktopResized();
 
 private:
-    struct Rect {
-        double left, top, width, height;
-        bool operator==(const Rect&) const = default;
-    };
     struct Control {
         const ControlDesign* design;
         val element;
@@ -61,7 +57,6 @@ private:
     void setRect(Rect rect);
     void startDrag(val event, int edges);
     void drag(val event);
-    Rect area() const;
     double reach() const;
     Rect keptOnDesktop(Rect rect) const;
     void fitShrink();

@@ -317,11 +317,11 @@ private:
 };
 
 AccessibleTree::AccessibleTree(Context& context, HWND window, const WindowDesign& design,
-                               const std::vector<ControlState>& controls)
+                               const std::vector<NativeControl>& controls)
     : context_(context), window_(window) {
     nodes_.push_back({nullptr});
     for (const ControlDesign* read : readingOrder(design))
-        for (const ControlState& control : controls)
+        for (const NativeControl& control : controls)
             if (control.design == read) nodes_.push_back({&control});
 }
 
@@ -344,7 +344,7 @@ AccessibleObject* AccessibleTree::object(std::size_t node) {
     return made;
 }
 
-LRESULT AccessibleTree::answer(const ControlState* control, WPARAM wParam, LPARAM lParam) {
+LRESULT AccessibleTree::answer(const NativeControl* control, WPARAM wParam, LPARAM lParam) {
     if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT) return 0;
     const Oleacc* api = context_.oleacc();
     if (!api) return 0;
@@ -357,14 +357,14 @@ LRESULT AccessibleTree::answer(const ControlState* control, WPARAM wParam, LPARA
     return FAILED(static_cast<HRESULT>(result)) ? 0 : result;
 }
 
-void AccessibleTree::nameChanged(const ControlState& control) {
+void AccessibleTree::nameChanged(const NativeControl& control) {
     for (std::size_t node = 1; node < nodes_.size(); ++node)
         if (nodes_[node].control == &control)
             NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window_, OBJID_CLIENT, static_cast<LONG>(node));
 }
 
 HWND AccessibleTree::windowOf(std::size_t node) const {
-    const ControlState* control = nodes_[node].control;
+    const NativeControl* control = nodes_[node].control;
     return control && control->hwnd ? control->hwnd : window_;
 }
 
@@ -387,7 +387,7 @@ long AccessibleTree::role(std::size_t node) const {
 
 BSTR AccessibleTree::name(std::size_t node) const {
     if (node == 0) return windowText(window_);
-    const ControlState& control = *nodes_[node].control;
+    const NativeControl& control = *nodes_[node].control;
     switch (control.design->kind) {
     case ControlKind::Label:
     case ControlKind::CommandButton:
@@ -416,7 +416,7 @@ long AccessibleTree::state(std::size_t node) const {
     long state = IsWindowVisible(window_) ? 0 : STATE_SYSTEM_INVISIBLE;
     HWND focus = GetFocus();
     if (node == 0) return state | STATE_SYSTEM_FOCUSABLE | (focus == window_ ? STATE_SYSTEM_FOCUSED : 0);
-    const ControlState& control = *nodes_[node].control;
+    const NativeControl& control = *nodes_[node].control;
     if (!control.hwnd) return state | STATE_SYSTEM_READONLY; // labels and pictures
     if (!IsWindowVisible(control.hwnd)) state |= STATE_SYSTEM_INVISIBLE;
     state |= IsWindowEnabled(control.hwnd) ? STATE_SYSTEM_FOCUSABLE : STATE_SYSTEM_UNAVAILABLE;
@@ -434,7 +434,7 @@ long AccessibleTree::state(std::size_t node) const {
 
 BSTR AccessibleTree::shortcut(std::size_t node) const {
     if (node == 0) return nullptr;
-    const ControlState& control = *nodes_[node].control;
+    const NativeControl& control = *nodes_[node].control;
     const ControlKind kind = control.design->kind;
     return kind == ControlKind::Label || kind == ControlKind::CommandButton ? accessKey(*control.caption)
                                                                             : nullptr;
@@ -458,7 +458,7 @@ bool AccessibleTree::takeFocus(std::size_t node) const {
 
 RECT AccessibleTree::location(std::size_t node) const {
     RECT box{};
-    const ControlState* control = nodes_[node].control;
+    const NativeControl* control = nodes_[node].control;
     if (!control) {
         GetClientRect(window_, &box);
         return onScreen(window_, box);
@@ -487,7 +487,7 @@ std::size_t AccessibleTree::hitTest(POINT screen) const {
     HWND child = ChildWindowFromPointEx(window_, point, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
     std::size_t found = 0;
     for (std::size_t node = 1; node < nodes_.size(); ++node) {
-        const ControlState& control = *nodes_[node].control;
+        const NativeControl& control = *nodes_[node].control;
         if (control.hwnd) {
             if (control.hwnd == child) return node;
             continue;

@@ -15,14 +15,14 @@ namespace forms::win32 {
 
 class AccessibleObject;
 
-// One window's tree: its client area, whose children are the controls a sighted user reads (lines and the
-// backdrop are decoration and left out), each as an object of its own. Every object asks the tree afresh,
-// so that it always tells the window as it is now.
+// One window's tree: its client area, whose children are the controls a sighted user reads (lines and
+// pictures that tell nothing are decoration and left out), each as an object of its own. Every object asks
+// the tree afresh, so that it always tells the window as it is now.
 class AccessibleTree {
 public:
     // The controls stay where they are for the tree's life; each control's window is made already.
     AccessibleTree(Context& context, HWND window, const WindowDesign& design,
-                   const std::vector<ControlState>& controls);
+                   const std::vector<NativeControl>& controls);
     // Disconnects every object it handed out, from this process's holders and from other processes':
     // none outlives the window, however long a screen reader holds on to it.
     ~AccessibleTree();
@@ -31,10 +31,10 @@ public:
 
     // The answer to WM_GETOBJECT sent to the window (control null) or to one of its controls' windows;
     // 0 where the system answers (other objects than the client area, or no oleacc.dll).
-    LRESULT answer(const ControlState* control, WPARAM wParam, LPARAM lParam);
+    LRESULT answer(const NativeControl* control, WPARAM wParam, LPARAM lParam);
 
     // Tells screen readers that a windowless control's caption changed.
-    void nameChanged(const ControlState& control);
+    void nameChanged(const NativeControl& control);
 
     // The objects alive in the process, for the testbed's count of what is left behind.
     static long liveObjects();
@@ -43,7 +43,7 @@ private:
     friend class AccessibleObject;
 
     struct Node {
-        const ControlState* control; // null for the client area
+        const NativeControl* control; // null for the client area
         AccessibleObject* object = nullptr;
     };
 

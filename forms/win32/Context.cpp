@@ -49,11 +49,15 @@ Context::ComApartment::ComApartment() {
 
 Context::ComApartment::~ComApartment() { CoUninitialize(); }
 
-Context::Context() : instance_(GetModuleHandleW(nullptr)), scale_(screenDpi()) {
+Context::Context(const Identity& program)
+    : instance_(GetModuleHandleW(nullptr)), formClass_(wide(program.name) + std::wstring(L"Form")),
+      textBoxClass_(wide(program.name) + std::wstring(L"TextView")), scale_(screenDpi()) {
     // Loads comctl32 so that the version 6 BUTTON and EDIT classes of the manifest are registered.
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     if (!InitCommonControlsEx(&controls)) throw std::runtime_error("cannot initialise the common controls");
     pictures_ = std::make_unique<Pictures>(instance_);
+    for (const Picture* picture : program.pictures)
+        pictures_->load(picture);
     defaultFont_ = createMessageFont();
 }
 

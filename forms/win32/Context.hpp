@@ -1,17 +1,19 @@
-// What every window of the Win32 backend shares: the module, the DPI scale, the pictures, the default
-// control font, the windows that take dialog keys, oleacc.dll for screen readers, and an
-// exception met in a window procedure (it cannot travel through the system's frames, so it waits here for
+// What every window of the Win32 backend shares: the module, the window classes, the DPI scale, the
+// pictures, the default control font, the windows that take dialog keys, oleacc.dll for screen readers, and
+// an exception met in a window procedure (it cannot travel through the system's frames, so it waits here for
 // the event loop).
 #pragma once
 
 #include "Pictures.hpp"
 #include "Windows.hpp"
+#include "forms/core/Identity.hpp"
 #include "forms/core/Scale.hpp"
 
 #include <unknwn.h>
 
 #include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace forms::win32 {
@@ -24,12 +26,15 @@ struct Oleacc {
 
 class Context {
 public:
-    Context();
+    explicit Context(const Identity& program);
     ~Context();
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
     HINSTANCE instance() const { return instance_; }
+    // The program's own window classes, named after it as tools that find its windows know them.
+    const wchar_t* formClass() const { return formClass_.c_str(); }
+    const wchar_t* textBoxClass() const { return textBoxClass_.c_str(); }
     const Scale& scale() const { return scale_; }
     Pictures& pictures() { return *pictures_; }
     // The system's message font, for controls where neither they nor their window name a font.
@@ -72,6 +77,7 @@ private:
         ~ComApartment();
     } com_;
     HINSTANCE instance_;
+    std::wstring formClass_, textBoxClass_;
     Scale scale_;
     std::unique_ptr<Pictures> pictures_;
     HFONT defaultFont_ = nullptr;

@@ -24,7 +24,7 @@ UINT textAlignment(Alignment alignment) {
     return DT_LEFT;
 }
 
-void paintLabel(HDC dc, const ControlState& label, const RECT& box) {
+void paintLabel(HDC dc, const NativeControl& label, const RECT& box) {
     if (!label.design->transparent) FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colour(label.design->foreColor, COLOR_BTNTEXT));
@@ -35,7 +35,7 @@ void paintLabel(HDC dc, const ControlState& label, const RECT& box) {
     SelectObject(dc, previous);
 }
 
-void paintLine(HDC dc, const ControlState& line, const Scale& scale) {
+void paintLine(HDC dc, const NativeControl& line, const Scale& scale) {
     // One pixel wide at every DPI, as a line's width is counted in pixels.
     HPEN pen = CreatePen(PS_SOLID, 1, colour(line.design->foreColor, COLOR_WINDOWTEXT));
     HGDIOBJ previous = SelectObject(dc, pen);
@@ -57,7 +57,7 @@ RECT controlBox(const ControlDesign& control, Twips width, Twips height, const S
     return {box.left, box.top, box.left + box.width, box.top + box.height};
 }
 
-HWND createNativeControl(Context& context, HWND parent, const ControlState& control, bool defaultButton) {
+HWND createNativeControl(Context& context, HWND parent, const NativeControl& control, bool defaultButton) {
     const ControlDesign& design = *control.design;
     const RECT& box = control.box;
     const wchar_t* className = nullptr;
@@ -66,7 +66,7 @@ HWND createNativeControl(Context& context, HWND parent, const ControlState& cont
     DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
     DWORD exStyle = 0;
     if (design.kind == ControlKind::TextBox) {
-        className = TextBox::windowClass;
+        className = context.textBoxClass();
         caption = nullptr; // the text goes to the view, exactly, once the window is there
         createParams = &context;
         exStyle = WS_EX_CLIENTEDGE;
@@ -90,7 +90,7 @@ HWND createNativeControl(Context& context, HWND parent, const ControlState& cont
     return hwnd;
 }
 
-void paintWindowless(HDC dc, const ControlState& control, const Scale& scale, Pictures& pictures) {
+void paintWindowless(HDC dc, const NativeControl& control, const Scale& scale, Pictures& pictures) {
     const RECT& box = control.box;
     switch (control.design->kind) {
     case ControlKind::Label:
@@ -108,46 +108,29 @@ void paintWindowless(HDC dc, const ControlState& control, const Scale& scale, Pi
     }
 }
 
-RECT backgroundBox(Picture picture, const Scale& scale, Pictures& pictures) {
+RECT backgroundBox(const Picture& picture, const Scale& scale) {
     constexpr int twipsPerPixelAt96 = 15;
-    SIZE size{};
-    switch (picture) {
-    case Picture::ProgramIcon:
-        size = {32, 32};
-        break;
-    case Picture::AboutBackdrop:
-        size = pictures.backdropSize();
-        break;
-    case Picture::None:
-        break;
-    }
-    return {0, 0, scale.pixels(static_cast<Twips>(size.cx * twipsPerPixelAt96)),
-            scale.pixels(static_cast<Twips>(size.cy * twipsPerPixelAt96))};
+    return {0, 0, scale.pixels(static_cast<Twips>(picture.width * twipsPerPixelAt96)),
+            scale.pixels(static_cast<Twips>(picture.height * twipsPerPixelAt96))};
 }
 
-void paintPicture(HDC dc, Picture picture, const RECT& box, Pictures& pictures) {
+void paintPicture(HDC dc, const Picture* picture, const RECT& box, Pictures& pictures) {
     const int width = box.right - box.left, height = box.bottom - box.top;
-    if (width <= 0 || height <= 0) return;
-    switch (picture) {
-    case Picture::ProgramIcon:
-        DrawIconEx(dc, box.left, box.top, pictures.programIcon(std::min(width, height)), width, height, 0,
+    if (!picture || width <= 0 || height <= 0) return;
+    if (picture->icon) {
+        DrawIconEx(dc, box.left, box.top, pictures.icon(picture, std::min(width, height)), width, height, 0,
                    nullptr, DI_NORMAL);
-        break;
-    case Picture::AboutBackdrop: {
-        HDC source = CreateCompatibleDC(dc);
-        HGDIOBJ previous = SelectObject(source, pictures.backdrop());
-        const SIZE size = pictures.backdropSize();
-        // HALFTONE keeps the scaled picture smooth at other DPIs; at 96 DPI it is copied pixel for pixel.
-        SetStretchBltMode(dc, HALFTONE);
-        SetBrushOrgEx(dc, 0, 0, nullptr);
-        StretchBlt(dc, box.left, box.top, width, height, source, 0, 0, size.cx, size.cy, SRCCOPY);
-        SelectObject(source, previous);
-        DeleteDC(source);
-        break;
+        return;
     }
-    case Picture::None:
-        break;
-    }
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ previous = SelectObject(source, pictures.bitmap(picture));
+    const SIZE size = pictures.bitmapSize(picture);
+    // HALFTONE keeps the scaled picture smooth at other DPIs; at 96 DPI it is copied pixel for pixel.
+    SetStretchBltMode(dc, HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    StretchBlt(dc, box.left, box.top, width, height, source, 0, 0, size.cx, size.cy, SRCCOPY);
+    SelectObject(source, previous);
+    DeleteDC(source);
 }
 
 } // namespace forms::win32

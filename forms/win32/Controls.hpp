@@ -13,7 +13,8 @@
 
 namespace forms::win32 {
 
-struct ControlState {
+// A control as its window holds it: a child window, or a windowless one that the window paints.
+struct NativeControl {
     const ControlDesign* design;
     int id;                        // the child window's identifier, also for a windowless control
     HWND hwnd = nullptr;           // null for a windowless control
@@ -26,18 +27,18 @@ bool isWindowless(ControlKind kind);
 
 // Creates a text box (the program's own TextBox class) or push button as a child of parent; null where the
 // system refused. A default push button is drawn as the one Enter presses.
-HWND createNativeControl(Context& context, HWND parent, const ControlState& control, bool defaultButton);
+HWND createNativeControl(Context& context, HWND parent, const NativeControl& control, bool defaultButton);
 
 // A control's box in client pixels, at its designed left and top.
 RECT controlBox(const ControlDesign& control, Twips width, Twips height, const Scale& scale);
 
-void paintWindowless(HDC dc, const ControlState& control, const Scale& scale, Pictures& pictures);
+void paintWindowless(HDC dc, const NativeControl& control, const Scale& scale, Pictures& pictures);
 
 // Where a window's background picture goes: the top left of the client area, at the picture's own size
 // (its pixels at 96 DPI, scaled to the desktop's DPI).
-RECT backgroundBox(Picture picture, const Scale& scale, Pictures& pictures);
+RECT backgroundBox(const Picture& picture, const Scale& scale);
 
 // A window's background picture (or a picture control's) stretched over a box.
-void paintPicture(HDC dc, Picture picture, const RECT& box, Pictures& pictures);
+void paintPicture(HDC dc, const Picture* picture, const RECT& box, Pictures& pictures);
 
 } // namespace forms::win32

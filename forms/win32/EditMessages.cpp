@@ -1,6 +1,7 @@
 // The EDIT messages of the program's text box: what other programs and screen readers ask of a text box
 // (its text, selection, lines and where characters are drawn), answered as an EDIT control answers them.
-// Nothing they send edits the text: a locked box takes no cut, paste, deletion or undo.
+// Only WM_SETTEXT changes the text, as a locked EDIT lets it: it assigns the whole text, as the program's
+// own assignment does. Nothing else edits it: a locked box takes no cut, paste, deletion or undo.
 #include "TextBox.hpp"
 
 #include <algorithm>

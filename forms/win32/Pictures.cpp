@@ -1,7 +1,5 @@
-// Loads the program icon and decodes the JPEG backdrop (with OLE's picture loader) from the resources.
+// Loads icons and decodes JPEG pictures (with OLE's picture loader) from the program's resources.
 #include "Pictures.hpp"
-
-#include "resources/windows/resource.h"
 
 #include <ocidl.h>
 #include <olectl.h>
@@ -12,12 +10,12 @@
 namespace forms::win32 {
 namespace {
 
-[[noreturn]] void cannotLoad(const char* what) {
-    throw std::runtime_error(std::string("cannot load ") + what + " from the program's resources");
+[[noreturn]] void cannotLoad(const std::string& what) {
+    throw std::runtime_error("cannot load " + what + " from the program's resources");
 }
 
 // OleLoadPicture reads from a stream; the resource is read-only memory, so the stream gets its own copy.
-IPicture* decodePicture(HINSTANCE instance, int id, const char* what) {
+IPicture* decodePicture(HINSTANCE instance, int id, const std::string& what) {
     HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
     HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
     const void* bytes = loaded ? LockResource(loaded) : nullptr;
@@ -43,36 +41,52 @@ IPicture* decodePicture(HINSTANCE instance, int id, const char* what) {
 
 } // namespace
 
-Pictures::Pictures(HINSTANCE instance) : instance_(instance) {
-    programIcon(GetSystemMetrics(SM_CXICON));
-
-    backdropPicture_ = decodePicture(instance, IDR_BACKDROP, "the About backdrop (JPEG)");
+void Pictures::load(const Picture* picture) {
+    if (!picture || bitmaps_.count(picture)) return;
+    if (picture->icon) {
+        icon(picture, GetSystemMetrics(SM_CXICON));
+        return;
+    }
+    const std::string what = picture->what + " (JPEG)";
+    IPicture* decoded = decodePicture(instance_, picture->resource, what);
     OLE_HANDLE handle = 0;
     short type = PICTYPE_UNINITIALIZED;
     BITMAP bitmap{};
-    if (FAILED(backdropPicture_->get_Type(&type)) || type != PICTYPE_BITMAP ||
-        FAILED(backdropPicture_->get_Handle(&handle)) ||
+    if (FAILED(decoded->get_Type(&type)) || type != PICTYPE_BITMAP || FAILED(decoded->get_Handle(&handle)) ||
         !GetObjectW(reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)), sizeof bitmap, &bitmap)) {
-        backdropPicture_->Release();
-        cannotLoad("the About backdrop as a bitmap");
+        decoded->Release();
+        cannotLoad(picture->what + " as a bitmap");
     }
-    backdrop_ = reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle));
-    backdropSize_ = {bitmap.bmWidth, bitmap.bmHeight};
+    bitmaps_.emplace(picture, Decoded{decoded,
+                                      reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)),
+                                      {bitmap.bmWidth, bitmap.bmHeight}});
 }
 
 Pictures::~Pictures() {
-    for (const auto& [size, icon] : icons_)
+    for (const auto& [key, icon] : icons_)
         DestroyIcon(icon);
-    if (backdropPicture_) backdropPicture_->Release();
+    for (const auto& [picture, decoded] : bitmaps_)
+        decoded.owner->Release();
 }
 
-HICON Pictures::programIcon(int size) {
-    if (auto cached = icons_.find(size); cached != icons_.end()) return cached->second;
+HICON Pictures::icon(const Picture* picture, int size) {
+    const std::pair key(picture, size);
+    if (auto cached = icons_.find(key); cached != icons_.end()) return cached->second;
     auto icon = static_cast<HICON>(
-        LoadImageW(instance_, MAKEINTRESOURCEW(IDI_GROMFPAD), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
-    if (!icon) cannotLoad("the program icon");
-    icons_.emplace(size, icon);
+        LoadImageW(instance_, MAKEINTRESOURCEW(picture->resource), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    if (!icon) cannotLoad(picture->what);
+    icons_.emplace(key, icon);
     return icon;
+}
+
+HBITMAP Pictures::bitmap(const Picture* picture) const {
+    auto found = bitmaps_.find(picture);
+    return found == bitmaps_.end() ? nullptr : found->second.bitmap;
+}
+
+SIZE Pictures::bitmapSize(const Picture* picture) const {
+    auto found = bitmaps_.find(picture);
+    return found == bitmaps_.end() ? SIZE{} : found->second.size;
 }
 
 } // namespace forms::win32

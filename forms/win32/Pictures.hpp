@@ -1,9 +1,11 @@
-// The pictures compiled into gromfpad.exe, loaded from its resources: the program icon and the backdrop.
+// The pictures compiled into a Windows program, loaded from its resources by the numbers the program gives.
 #pragma once
 
 #include "Windows.hpp"
+#include "forms/core/Design.hpp"
 
 #include <map>
+#include <utility>
 
 struct IPicture;
 
@@ -11,26 +13,31 @@ namespace forms::win32 {
 
 class Pictures {
 public:
-    // Loads the backdrop and checks the icon, so that a broken resource stops the start at once;
-    // throws std::runtime_error naming the resource.
-    explicit Pictures(HINSTANCE instance);
+    explicit Pictures(HINSTANCE instance) : instance_(instance) {}
     ~Pictures();
     Pictures(const Pictures&) = delete;
     Pictures& operator=(const Pictures&) = delete;
 
-    // The program icon at a square size in pixels, picked (or scaled) from its images; owned here.
-    HICON programIcon(int size);
+    // Decodes a JPEG, or checks an icon at the system's size, so that a broken resource is found before a
+    // window shows it; throws std::runtime_error naming the picture. Nothing for none or one loaded.
+    void load(const Picture* picture);
 
-    // The About backdrop as decoded from its JPEG; owned here.
-    HBITMAP backdrop() const { return backdrop_; }
-    SIZE backdropSize() const { return backdropSize_; }
+    // An icon at a square size in pixels, picked (or scaled) from its images; owned here.
+    HICON icon(const Picture* picture, int size);
+
+    // A JPEG as decoded, and its size; owned here, null where it is not loaded.
+    HBITMAP bitmap(const Picture* picture) const;
+    SIZE bitmapSize(const Picture* picture) const;
 
 private:
+    struct Decoded {
+        IPicture* owner; // owns the bitmap
+        HBITMAP bitmap;
+        SIZE size;
+    };
     HINSTANCE instance_;
-    std::map<int, HICON> icons_;
-    IPicture* backdropPicture_ = nullptr; // owns backdrop_
-    HBITMAP backdrop_ = nullptr;
-    SIZE backdropSize_{};
+    std::map<std::pair<const Picture*, int>, HICON> icons_;
+    std::map<const Picture*, Decoded> bitmaps_;
 };
 
 } // namespace forms::win32

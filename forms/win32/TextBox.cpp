@@ -104,7 +104,7 @@ Pixels GdiMeasurer::kerning(char32_t before, char32_t c) const {
     return found != kerning_.end() && found->first == key ? found->second : 0;
 }
 
-void TextBox::registerClass(HINSTANCE instance) {
+void TextBox::registerClass(HINSTANCE instance, const wchar_t* name) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     // Double-clicks select words; the view repaints what changed, so no redraw on every size change.
@@ -113,11 +113,11 @@ void TextBox::registerClass(HINSTANCE instance) {
     windowClass.cbWndExtra = sizeof(TextBox*);
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32513) /* IDC_IBEAM */);
-    windowClass.lpszClassName = TextBox::windowClass;
+    windowClass.lpszClassName = name;
     if (!RegisterClassExW(&windowClass)) throw std::runtime_error("cannot register the text box class");
 }
 
-void TextBox::unregisterClass(HINSTANCE instance) { UnregisterClassW(windowClass, instance); }
+void TextBox::unregisterClass(HINSTANCE instance, const wchar_t* name) { UnregisterClassW(name, instance); }
 
 TextBox* TextBox::of(HWND hwnd) { return reinterpret_cast<TextBox*>(GetWindowLongPtrW(hwnd, 0)); }
 

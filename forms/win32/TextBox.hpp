@@ -39,9 +39,8 @@ private:
 
 class TextBox final : private TextBoxHost {
 public:
-    static constexpr const wchar_t* windowClass = L"GromfPadTextView";
-    static void registerClass(HINSTANCE instance); // throws std::runtime_error
-    static void unregisterClass(HINSTANCE instance);
+    static void registerClass(HINSTANCE instance, const wchar_t* name); // throws std::runtime_error
+    static void unregisterClass(HINSTANCE instance, const wchar_t* name);
     // The view of one of this class's windows, made on its WM_NCCREATE and gone with its WM_NCDESTROY.
     static TextBox* of(HWND hwnd);
 

@@ -50,19 +50,19 @@ Win32Window::Win32Window(Context& context, const WindowDesign& design, WindowEve
         RECT outer{0, 0, scale.pixels(design.clientWidth), scale.pixels(design.clientHeight)};
         AdjustWindowRectEx(&outer, style, menu != nullptr, exStyle);
         // No owner: a window of the program stays open when another one goes.
-        CreateWindowExW(exStyle, windowClass, wide(design.caption), style, CW_USEDEFAULT, CW_USEDEFAULT,
-                        outer.right - outer.left, outer.bottom - outer.top, nullptr, menu, context.instance(),
-                        this);
+        CreateWindowExW(exStyle, context.formClass(), wide(design.caption), style, CW_USEDEFAULT,
+                        CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, nullptr, menu,
+                        context.instance(), this);
         if (!hwnd_) {
             if (menu) DestroyMenu(menu);
             cannotBuild("the window " + design.name);
         }
-        if (design.icon == Picture::ProgramIcon) {
+        if (design.icon) {
             Pictures& pictures = context.pictures();
             SendMessageW(hwnd_, WM_SETICON, ICON_BIG,
-                         reinterpret_cast<LPARAM>(pictures.programIcon(GetSystemMetrics(SM_CXICON))));
+                         reinterpret_cast<LPARAM>(pictures.icon(design.icon, GetSystemMetrics(SM_CXICON))));
             SendMessageW(hwnd_, WM_SETICON, ICON_SMALL,
-                         reinterpret_cast<LPARAM>(pictures.programIcon(GetSystemMetrics(SM_CXSMICON))));
+                         reinterpret_cast<LPARAM>(pictures.icon(design.icon, GetSystemMetrics(SM_CXSMICON))));
         }
         buildControls();
     } catch (...) {
@@ -142,7 +142,7 @@ void Win32Window::buildControls() {
                            ? windowFont_
                            : createFont(*font, design_.name + "." + design.name);
         const int id = firstControlId + static_cast<int>(controls_.size());
-        controls_.push_back(ControlState{&design, id, nullptr, native,
+        controls_.push_back(NativeControl{&design, id, nullptr, native,
                                          controlBox(design, design.width, design.height, context_.scale()),
                                          &design.text});
     }
@@ -162,7 +162,7 @@ void Win32Window::buildControls() {
     accessible_ = std::make_unique<AccessibleTree>(context_, hwnd_, design_, controls_);
     focus_ = first == noControl ? nullptr : controls_[first].hwnd;
     dialogKeys_ = std::none_of(controls_.begin(), controls_.end(),
-                               [](const ControlState& c) { return c.design->kind == ControlKind::TextBox; });
+                               [](const NativeControl& c) { return c.design->kind == ControlKind::TextBox; });
     if (dialogKeys_) context_.takeDialogKeys(hwnd_);
 }
 
@@ -196,7 +196,7 @@ Twips Win32Window::outerHeight() const {
 }
 
 ControlSize Win32Window::setControlSize(std::size_t control, Twips width, Twips height) {
-    ControlState& changed = controls_[control];
+    NativeControl& changed = controls_[control];
     changed.box = controlBox(*changed.design, width, height, context_.scale());
     if (changed.hwnd)
         SetWindowPos(changed.hwnd, nullptr, changed.box.left, changed.box.top,
@@ -208,7 +208,7 @@ ControlSize Win32Window::setControlSize(std::size_t control, Twips width, Twips 
 }
 
 void Win32Window::setControlCaption(std::size_t control, const std::u16string& caption) {
-    ControlState& changed = controls_[control];
+    NativeControl& changed = controls_[control];
     changed.caption = &caption;
     if (changed.hwnd)
         SetWindowTextW(changed.hwnd, wide(caption));
@@ -237,8 +237,8 @@ void Win32Window::paint() {
         HGDIOBJ previous = SelectObject(canvas, bitmap);
         FillRect(canvas, &client, GetSysColorBrush(COLOR_BTNFACE));
         Pictures& pictures = context_.pictures();
-        if (design_.picture != Picture::None)
-            paintPicture(canvas, design_.picture, backgroundBox(design_.picture, context_.scale(), pictures),
+        if (design_.picture)
+            paintPicture(canvas, design_.picture, backgroundBox(*design_.picture, context_.scale()),
                          pictures);
         for (auto control = controls_.rbegin(); control != controls_.rend(); ++control)
             if (isWindowless(control->design->kind))
@@ -257,7 +257,7 @@ Win32Window* Win32Window::of(HWND hwnd) {
     return hwnd ? reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)) : nullptr;
 }
 
-void Win32Window::registerClass(HINSTANCE instance) {
+void Win32Window::registerClass(HINSTANCE instance, const wchar_t* name) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     // Redrawn whole on every size change: the background picture and windowless controls hang off the
@@ -266,11 +266,13 @@ void Win32Window::registerClass(HINSTANCE instance) {
     windowClass.lpfnWndProc = windowProc;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
-    windowClass.lpszClassName = Win32Window::windowClass;
+    windowClass.lpszClassName = name;
     if (!RegisterClassExW(&windowClass)) throw std::runtime_error("cannot register the window class");
 }
 
-void Win32Window::unregisterClass(HINSTANCE instance) { UnregisterClassW(windowClass, instance); }
+void Win32Window::unregisterClass(HINSTANCE instance, const wchar_t* name) {
+    UnregisterClassW(name, instance);
+}
 
 // Exceptions stop here: they cannot unwind through the system's frames, so the event loop rethrows them.
 LRESULT CALLBACK Win32Window::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -322,7 +324,7 @@ LRESULT Win32Window::route(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTINGCHANGE:
     case WM_THEMECHANGED:
         // Only top-level windows hear of these: the text boxes repaint in the new colours and settings.
-        for (const ControlState& control : controls_)
+        for (const NativeControl& control : controls_)
             if (control.design->kind == ControlKind::TextBox && control.hwnd)
                 SendMessageW(control.hwnd, message, wParam, lParam);
         break;
@@ -350,7 +352,7 @@ void Win32Window::menuOpened(HMENU popup) {
 
 // Tab and Shift+Tab go round the window's controls in tab order: the system would go by their places in
 // front of one another.
-void Win32Window::moveFocus(const ControlState& from, bool back) {
+void Win32Window::moveFocus(const NativeControl& from, bool back) {
     const std::vector<std::size_t> order = tabOrder(design_);
     const auto at = std::find(order.begin(), order.end(), std::size_t(&from - controls_.data()));
     if (at == order.end()) return;
@@ -375,7 +377,7 @@ LRESULT CALLBACK Win32Window::controlProc(HWND hwnd, UINT message, WPARAM wParam
 
 // Every control with a window of its own answers screen readers with the program's object for it, which
 // names it and tells its state the same way on every system.
-LRESULT Win32Window::routeControl(HWND hwnd, const ControlState& control, UINT message, WPARAM wParam,
+LRESULT Win32Window::routeControl(HWND hwnd, const NativeControl& control, UINT message, WPARAM wParam,
                                   LPARAM lParam) {
     if (message == WM_GETOBJECT && accessible_)
         if (const LRESULT object = accessible_->answer(&control, wParam, lParam)) return object;
@@ -393,7 +395,7 @@ std::optional<LRESULT> Win32Window::textBoxFilter(HWND box, UINT message, WPARAM
                                                   UINT_PTR index) {
     Win32Window* self = of(GetParent(box));
     if (!self) return std::nullopt;
-    const ControlState& control = self->controls_[index];
+    const NativeControl& control = self->controls_[index];
     if (message == WM_GETOBJECT && self->accessible_)
         if (const LRESULT object = self->accessible_->answer(&control, wParam, lParam)) return object;
     return self->routeTextBox(box, control, message, wParam, lParam);
@@ -409,7 +411,7 @@ char16_t Win32Window::keyCode(WPARAM wParam, LPARAM lParam) {
 
 // A text box raises KeyPress for every character, which its view never sees: every text box is locked, and
 // the view takes no cut, paste, deletion or undo either.
-std::optional<LRESULT> Win32Window::routeTextBox(HWND box, const ControlState& control, UINT message,
+std::optional<LRESULT> Win32Window::routeTextBox(HWND box, const NativeControl& control, UINT message,
                                                  WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CHAR: {

@@ -32,9 +32,8 @@ public:
     void setControlCaption(std::size_t control, const std::u16string& caption) override;
     const std::u16string& setTextBoxText(std::size_t textBox, std::u16string text) override;
 
-    static constexpr const wchar_t* windowClass = L"GromfPadForm";
-    static void registerClass(HINSTANCE instance); // throws std::runtime_error
-    static void unregisterClass(HINSTANCE instance);
+    static void registerClass(HINSTANCE instance, const wchar_t* name); // throws std::runtime_error
+    static void unregisterClass(HINSTANCE instance, const wchar_t* name);
 
 private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -43,11 +42,11 @@ private:
     static Win32Window* of(HWND hwnd);
 
     LRESULT route(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT routeControl(HWND hwnd, const ControlState& control, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT routeControl(HWND hwnd, const NativeControl& control, UINT message, WPARAM wParam, LPARAM lParam);
     static std::optional<LRESULT> textBoxFilter(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
                                                 UINT_PTR index);
     static char16_t keyCode(WPARAM wParam, LPARAM lParam); // a WM_CHAR's key press code
-    std::optional<LRESULT> routeTextBox(HWND box, const ControlState& control, UINT message, WPARAM wParam,
+    std::optional<LRESULT> routeTextBox(HWND box, const NativeControl& control, UINT message, WPARAM wParam,
                                         LPARAM lParam);
 
     void release();
@@ -56,7 +55,7 @@ private:
     void buildControls();
     void command(WORD id, WORD notification, HWND from);
     void menuOpened(HMENU popup);
-    void moveFocus(const ControlState& from, bool back);
+    void moveFocus(const NativeControl& from, bool back);
     void paint();
 
     Context& context_;
@@ -65,7 +64,7 @@ private:
     HWND hwnd_ = nullptr;
     std::vector<std::string> menuItems_; // menu command identifiers, from firstMenuId on
     std::vector<std::pair<HMENU, const std::string*>> menuTitles_; // each title's menu, and its name
-    std::vector<ControlState> controls_; // as in the design, from the frontmost to the rearmost
+    std::vector<NativeControl> controls_; // as in the design, from the frontmost to the rearmost
     std::vector<HFONT> fonts_;
     std::unique_ptr<AccessibleTree> accessible_; // what screen readers read, from when the window is whole
     HFONT windowFont_ = nullptr;

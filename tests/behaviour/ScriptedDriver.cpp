@@ -2,6 +2,7 @@
 #include "forms/core/Conventions.hpp"
 #include "forms/core/Design.hpp"
 #include "forms/core/ScreenReader.hpp"
+#include "forms/core/Utf16.hpp"
 #include "forms/scripted/ScriptedPlatform.hpp"
 #include "forms/text/LineBreaks.hpp"
 #include "ui/Program.hpp"
@@ -22,6 +23,7 @@ using nlohmann::json;
 using scripted::ScriptedPlatform;
 using scripted::ScriptedWindow;
 using scripted::Twips;
+using forms::utf8;
 
 // The scripted backend follows the Windows program's conventions: that is the program the others are
 // measured against.
@@ -58,23 +60,6 @@ std::u16string utf16(std::string_view utf8) {
             out += char16_t(0xD800 + ((point - 0x10000) >> 10));
             out += char16_t(0xDC00 + ((point - 0x10000) & 0x3FF));
         }
-    }
-    return out;
-}
-
-std::string utf8(std::u16string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t point = text[i];
-        if (point >= 0xD800 && point < 0xDC00 && i + 1 < text.size())
-            point = 0x10000 + ((point - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (point < 0x80) {
-            out += char(point);
-            continue;
-        }
-        const int extra = point < 0x800 ? 1 : point < 0x10000 ? 2 : 3;
-        out += char((0xF00 >> extra) | (point >> (6 * extra)));
-        for (int k = extra - 1; k >= 0; --k) out += char(0x80 | ((point >> (6 * k)) & 0x3F));
     }
     return out;
 }

@@ -4,7 +4,8 @@
 set -euo pipefail
 
 binary=${1:?usage: check-elf.sh BINARY}
-command -v readelf >/dev/null || { echo "SKIP: readelf is not installed"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/../missing.sh"
+need_tools readelf
 [[ -f $binary ]] || { echo "FAIL: no program at $binary"; exit 1; }
 
 header=$(readelf -hW "$binary")

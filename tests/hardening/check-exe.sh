@@ -6,7 +6,8 @@ set -euo pipefail
 exe=${1:?usage: check-exe.sh GROMFPAD.EXE}
 size_limit=262144 # 256 KB with the backdrop and the icon
 objdump=i686-w64-mingw32-objdump
-command -v $objdump >/dev/null || { echo "SKIP: $objdump is not installed"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/../missing.sh"
+need_tools "$objdump"
 [[ -f $exe ]] || { echo "FAIL: no program at $exe"; exit 1; }
 
 private=$($objdump -p "$exe")

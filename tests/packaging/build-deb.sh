@@ -8,8 +8,8 @@ config=${2:?usage: build-deb.sh CPACK CPACK_CONFIG OUT_DIR}
 out=${3:?usage: build-deb.sh CPACK CPACK_CONFIG OUT_DIR}
 # A package left from an earlier run must not stand in for one this run skipped or failed to make.
 rm -rf "$out"
-command -v "$cpack" >/dev/null || { echo "SKIP: $cpack is not installed"; exit 77; }
-command -v dpkg-deb >/dev/null || { echo "SKIP: dpkg-deb is not installed"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/../missing.sh"
+need_tools "$cpack" dpkg-deb
 [[ -f $config ]] || { echo "FAIL: no CPack configuration at $config"; exit 1; }
 
 mkdir -p "$out"

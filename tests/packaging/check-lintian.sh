@@ -4,10 +4,11 @@
 set -euo pipefail
 
 dir=${1:?usage: check-lintian.sh DEB_DIR}
-command -v lintian >/dev/null || { echo "SKIP: lintian is not installed"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/../missing.sh"
+need_tools lintian
 debs=("$dir"/*.deb)
 # The package is packaging.deb's; without it, that test has said why.
-[[ -f ${debs[0]} ]] || { echo "SKIP: no .deb in $dir"; exit 77; }
+[[ -f ${debs[0]} ]] || missing "no .deb in $dir (packaging.deb makes it)"
 
 # Every tag is shown with its explanation, down to the pedantic ones, but only errors fail: warnings are
 # judgement calls that are weighed, not forbidden.

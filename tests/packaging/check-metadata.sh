@@ -6,12 +6,13 @@ set -euo pipefail
 
 root=${1:?usage: check-metadata.sh ROOT}
 # The package is packaging.deb's; without it, that test has said why.
-[[ -d $root ]] || { echo "SKIP: no unpacked package at $root"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/../missing.sh"
+[[ -d $root ]] || missing "no unpacked package at $root (packaging.deb makes it)"
 missing=()
 for tool in appstreamcli desktop-file-validate; do
     command -v $tool >/dev/null || missing+=("$tool")
 done
-((${#missing[@]} == 0)) || { echo "SKIP: not installed: ${missing[*]}"; exit 77; }
+((${#missing[@]} == 0)) || missing "not installed: ${missing[*]}"
 
 failures=0
 fail() {

@@ -4,6 +4,7 @@
 #include "forms/qt/QtPlatform.hpp"
 #include "forms/qt/TextBox.hpp"
 #include "ui/FrmPad.hpp"
+#include "ui/Identity.hpp"
 #include "ui/Program.hpp"
 
 #include <QAction>
@@ -19,8 +20,8 @@
 
 namespace {
 
-// A text box that no backend builds (only locked multi-line ones with scroll bars are): the window is
-// refused before any of it exists.
+// A text box that the runtime cannot build (a single-line one): the window is refused before any of it
+// exists.
 forms::WindowDesign refusedDesign(const char* name) {
     return {
         .name = name,
@@ -77,7 +78,7 @@ private Q_SLOTS:
     void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     void startupWindowEndsTheProgramWithOneLine() {
-        forms::qt::QtPlatform platform;
+        forms::qt::QtPlatform platform(ui::identity);
         forms::Runtime runtime(platform);
         runtime.define("frmPad",
                        [](forms::Runtime& rt) { return std::make_unique<Refused>(rt, refusedMain); });
@@ -93,8 +94,8 @@ private Q_SLOTS:
         const QString err = stderrOf([&] { code = runtime.run(ui::startupWindow); });
         looping.stop();
         QCOMPARE(code, 1);
-        QCOMPARE(err, QString("gromfpad cannot go on: cannot create the text box frmPad.Text1: only locked "
-                              "multi-line boxes with both scroll bars are built\n"));
+        QCOMPARE(err, QString("gromfpad cannot go on: cannot create the text box frmPad.Text1: the runtime builds "
+                              "no single-line text box\n"));
         QVERIFY(!loopRan);
         QVERIFY(!platform.quitRequested());
         QCOMPARE(widgetsNamed("frmPad"), 0);
@@ -102,7 +103,7 @@ private Q_SLOTS:
 
     // The error must stop in the forms core: thrown on through Qt's event loop, it would end the program.
     void aboutFromTheMenuIsToldAndTheMainWindowGoesOn() {
-        forms::qt::QtPlatform platform;
+        forms::qt::QtPlatform platform(ui::identity);
         forms::Runtime runtime(platform);
         ui::defineWindows(runtime);
         runtime.define("frmAbout",
@@ -135,9 +136,8 @@ private Q_SLOTS:
         guard.stop();
         QVERIFY(!hung);
         QCOMPARE(code, 0);
-        QCOMPARE(err,
-                 QString("gromfpad goes on without that window: cannot create the text box "
-                         "frmAbout.Text1: only locked multi-line boxes with both scroll bars are built\n"));
+        QCOMPARE(err, QString("gromfpad goes on without that window: cannot create the text box frmAbout.Text1: "
+                              "the runtime builds no single-line text box\n"));
         QCOMPARE(aboutWidgets, 0);
         QCOMPARE(textAtExit, QString("gro"));
         QVERIFY(platform.quitRequested());
@@ -145,7 +145,7 @@ private Q_SLOTS:
 
     // Thrown on through Qt's event loop, it would be undefined behaviour: it stops at the application's edge.
     void anUnexpectedExceptionInAHandlerEndsTheProgramWithOneLine() {
-        forms::qt::QtPlatform platform;
+        forms::qt::QtPlatform platform(ui::identity);
         forms::Runtime runtime(platform);
         runtime.define("frmPad", [](forms::Runtime& rt) { return std::make_unique<Faulty>(rt); });
         bool typed = false;

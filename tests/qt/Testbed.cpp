@@ -13,6 +13,7 @@
 // as the shell's date +%s%3N does.
 #include "TypedText.hpp"
 #include "forms/qt/Application.hpp"
+#include "ui/Identity.hpp"
 #include "ui/Program.hpp"
 
 #include <QAbstractScrollArea>
@@ -152,5 +153,5 @@ int runTestbed(forms::Platform& qtPlatform) {
 
 int main(int argc, char* argv[]) {
     feed = testbed::feedFrom(argc, argv);
-    return forms::qt::runApplication(argc, argv, runTestbed);
+    return forms::qt::runApplication(argc, argv, ui::identity, runTestbed);
 }

@@ -4,6 +4,7 @@
 #include "forms/qt/TextBox.hpp"
 #include "forms/qt/QtPlatform.hpp"
 #include "ui/FrmPad.hpp"
+#include "ui/Identity.hpp"
 
 #include <QAccessible>
 #include <QApplication>
@@ -63,7 +64,7 @@ class TextBoxTest : public QObject {
 
 private Q_SLOTS:
     void init() {
-        platform = std::make_unique<forms::qt::QtPlatform>();
+        platform = std::make_unique<forms::qt::QtPlatform>(ui::identity);
         platform->prepare();
         recorder.codes.clear();
         window = platform->createWindow(ui::FrmPad::design, recorder);

@@ -4,6 +4,7 @@
 #include "forms/core/Forms.hpp"
 #include "forms/qt/QtPlatform.hpp"
 #include "forms/qt/TextBox.hpp"
+#include "ui/Identity.hpp"
 
 #include <QAction>
 #include <QApplication>
@@ -53,7 +54,7 @@ public:
     }
 
 private:
-    void unloadMe() { forms().unload(goneDesign.name); }
+    void unloadMe() { runtime().unload(goneDesign.name); }
 };
 
 enum class Trigger {
@@ -84,7 +85,7 @@ class UnloadTest : public QObject {
 private Q_SLOTS:
     void init() {
         codes.clear();
-        platform = std::make_unique<forms::qt::QtPlatform>();
+        platform = std::make_unique<forms::qt::QtPlatform>(ui::identity);
         runtime = std::make_unique<forms::Runtime>(*platform);
         runtime->define("frmGone",
                         [this](forms::Runtime& rt) { return std::make_unique<FrmGone>(rt, codes); });

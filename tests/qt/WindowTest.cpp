@@ -5,6 +5,7 @@
 #include "forms/qt/Scale.hpp"
 #include "forms/qt/TextBox.hpp"
 #include "ui/FrmAbout.hpp"
+#include "ui/Identity.hpp"
 #include "ui/Program.hpp"
 
 #include <QAccessible>
@@ -94,7 +95,7 @@ class WindowTest : public QObject {
 
 private Q_SLOTS:
     void init() {
-        platform = std::make_unique<forms::qt::QtPlatform>();
+        platform = std::make_unique<forms::qt::QtPlatform>(ui::identity);
         runtime = std::make_unique<forms::Runtime>(*platform);
         ui::defineWindows(*runtime);
         runtime->start(ui::startupWindow);
@@ -224,7 +225,7 @@ private Q_SLOTS:
         const forms::WindowDesign& design = ui::FrmAbout::design;
         const QRect backdropRect = rectOf(*forms::findControl(design, "Image1"));
         const QImage backdrop =
-            QImage(":/pictures/backdrop/backdrop.jpg")
+            QImage(":/pictures/backdrop.jpg")
                 .scaled(backdropRect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                 .convertToFormat(QImage::Format_RGB32);
 
@@ -255,8 +256,7 @@ private Q_SLOTS:
 
         // The icon is drawn at its place, over the backdrop.
         const QRect icon = rectOf(*forms::findControl(design, "Image2"));
-        const QImage iconImage =
-            QImage(":/pictures/icon/gromfpad-32.png").convertToFormat(QImage::Format_ARGB32);
+        const QImage iconImage = QImage(":/pictures/gromfpad-32.png").convertToFormat(QImage::Format_ARGB32);
         int iconSeen = 0, opaque = 0;
         for (int y = 0; y < icon.height(); ++y)
             for (int x = 0; x < icon.width(); ++x)

@@ -6,15 +6,8 @@
 # inside a D-Bus session of its own (dbus-run-session), which ends with it, and every program it starts
 # reports to that session's accessibility bus.
 
-need_tools() {
-  local tool
-  for tool in "$@"; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "SKIP: $tool is not installed (tools/deps.sh linux installs it)"
-      exit 77
-    fi
-  done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../missing.sh"
+deps_hint="tools/deps.sh linux"
 
 # The work folder holds the runtime folder of everything the test starts (sockets of its D-Bus session,
 # its accessibility bus, its Wayland compositor), so that tests running side by side never meet.
@@ -87,9 +80,8 @@ atspi() { "$atspi_python" "$atspi_script" "$@"; }
 need_atspi() {
   need_tools dbus-run-session
   if ! "$atspi_python" -c 'import pyatspi' 2>/dev/null; then
-    echo "SKIP: $atspi_python cannot import pyatspi (python3-pyatspi and at-spi2-core are not installed;" \
+    missing "$atspi_python cannot import pyatspi (python3-pyatspi and at-spi2-core are not installed;" \
       "tools/deps.sh linux installs them)"
-    exit 77
   fi
 }
 # Starts the session's accessibility bus and its registry: Qt joins a bus that is there, it starts none.

@@ -47,7 +47,7 @@ sleep 0.5
 after=$(maps)
 
 [[ $code -eq 1 ]] || fail "expected exit code 1, got $code; stderr: $(cat "$work/err")"
-want="gromfpad cannot go on: cannot load the About backdrop (:/pictures/backdrop/backdrop.jpg; is Qt's image format plugin installed?)"
+want="gromfpad cannot go on: cannot load the About backdrop (:/pictures/backdrop.jpg; is Qt's image format plugin installed?)"
 [[ $(cat "$work/err") == "$want" ]] || fail "expected the one line '$want' on stderr, got: $(cat "$work/err")"
 ((after == before)) || fail "$((after - before)) window(s) mapped before the program ended"
 echo "ok: without JPEG support: exit code 1, one line naming the backdrop, no window mapped"

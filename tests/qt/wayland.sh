@@ -12,8 +12,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 need_tools weston
 need_atspi
 if ! compgen -G "$platforms/libqwayland-*.so" >/dev/null; then
-  echo "SKIP: Qt's Wayland platform is not in $platforms (qt6-wayland is not installed; tools/deps.sh linux installs it)"
-  exit 77
+  missing "Qt's Wayland platform is not in $platforms (qt6-wayland is not installed; tools/deps.sh linux installs it)"
 fi
 
 fail() {

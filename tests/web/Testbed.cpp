@@ -8,6 +8,7 @@
 #include "TypedText.hpp"
 #include "forms/web/Dom.hpp"
 #include "forms/web/WebPlatform.hpp"
+#include "ui/Identity.hpp"
 #include "ui/Program.hpp"
 
 #include <emscripten/bind.h>
@@ -47,14 +48,15 @@ std::unique_ptr<forms::web::WebPlatform> platform;
 std::unique_ptr<forms::Runtime> runtime;
 
 void feedText(const std::string& shape, int length) {
-    runtime->load("frmPad").control("Text1").setText(testbed::typedText(std::size_t(length), shape == "lines"));
+    runtime->load("frmPad").control("Text1").setText(
+        testbed::typedText(std::size_t(length), shape == "lines"));
     oneByteTexts();
 }
 
 } // namespace
 
 int main() {
-    platform = std::make_unique<forms::web::WebPlatform>();
+    platform = std::make_unique<forms::web::WebPlatform>(ui::identity);
     runtime = std::make_unique<forms::Runtime>(*platform);
     ui::defineWindows(*runtime);
     return runtime->run(ui::startupWindow);

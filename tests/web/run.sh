@@ -10,9 +10,8 @@ case ${GROMFPAD_ENGINE:-chromium} in
   firefox) tools+=("${GROMFPAD_FIREFOX:-firefox-esr}" Xvfb xdotool xclip) ;;
   webkit) tools+=("${GROMFPAD_WEBKITWEBDRIVER:-WebKitWebDriver}" "${GROMFPAD_MINIBROWSER:-/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser}" Xvfb xdotool xclip) ;;
 esac
-for tool in "${tools[@]}"; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (tools/deps.sh web)"; exit 77; }
-done
+source "$here/../missing.sh"
+deps_hint="tools/deps.sh web" need_tools "${tools[@]}"
 # One install for every test that starts at once, and again only when the lock file changes.
 (
   flock 9

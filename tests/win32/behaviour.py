@@ -226,7 +226,8 @@ class Session:
             return self.ask("clipboard", action["clipboard"])
         raise Failure(f"an action this driver does not know: {action}")
 
-    def menu(self, title, item, by):
+    def menu(self, title, item=None, by="mouse"):
+        """Chooses the item from the title's menu; a title alone only opens its menu."""
         window = unescape(self.value("foreground", "focus") or '""')
         titles, _, _ = self.menus(window)
         chosen = next((t for t in titles if t[0] == title), None)
@@ -242,6 +243,10 @@ class Session:
             if shown == title or time.monotonic() > deadline:
                 break
             time.sleep(0.1)
+        if item is None:
+            if shown != title:
+                raise Failure(f"the menu {title!r} did not open: {shown!r}")
+            return
         entry = next((i for i in items if i[0] == item), None)
         if shown != title or not entry:
             raise Failure(f"the menu {title!r} did not open with {item!r} in it: {shown!r}, {items}")

@@ -19,16 +19,10 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
 
 log() { printf '%s\n' "$*" >&2; }
 
-# Exit code 77 tells CTest the case was skipped; only for a tool that is really missing.
-skip() {
-    log "SKIP: $*"
-    exit 77
-}
-
-need_tools() {
-    local tool
-    for tool in "$@"; do command -v "$tool" >/dev/null || skip "$tool is not installed"; done
-}
+# A tool that is really missing: a skip in a partial tree, a failure under make test and in CI.
+source "$repo/tests/missing.sh"
+deps_hint="tools/deps.sh windows"
+skip() { missing "$@"; }
 
 # A home, runtime folder and prefix of this case's own, so that a fresh CI machine (root, no display,
 # no stdin) works and parallel cases never meet.

@@ -10,6 +10,7 @@
 
 #include "forms/win32/Win32Platform.hpp"
 #include "ui/FrmPad.hpp"
+#include "ui/Identity.hpp"
 #include "ui/Program.hpp"
 
 #include <cstring>
@@ -65,5 +66,5 @@ int main(int argc, char** argv) {
         refusedClass.assign(fault.begin(), fault.end());
         SetWindowsHookExW(WH_CBT, refuseCreation, nullptr, GetCurrentThreadId());
     }
-    return forms::win32::runApplication(program);
+    return forms::win32::runApplication(ui::identity, program);
 }

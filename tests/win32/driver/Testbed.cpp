@@ -11,6 +11,7 @@
 
 #include "TypedText.hpp"
 #include "forms/win32/Win32Platform.hpp"
+#include "ui/Identity.hpp"
 #include "ui/Program.hpp"
 
 #include <cstdlib>
@@ -35,5 +36,5 @@ int runTestbed(forms::Platform& platform) {
 
 int main(int argc, char* argv[]) {
     feed = testbed::feedFrom(argc, argv);
-    return forms::win32::runApplication(runTestbed);
+    return forms::win32::runApplication(ui::identity, runTestbed);
 }
