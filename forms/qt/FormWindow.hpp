@@ -29,9 +29,6 @@ public:
     // Built hidden; throws std::runtime_error naming what cannot be built.
     FormWindow(const WindowDesign& design, WindowEvents& events, const Pictures& pictures);
 
-    // The core's window is going: from now on nothing is reported, and signals go nowhere.
-    void detach();
-
     void showForm();
     // Hides the window for good. If it had the focus, another of the program's windows takes it: without a
     // window manager nobody else would hand it on.
@@ -70,11 +67,8 @@ private:
     void paintControl(QPainter& painter, const Control& control) const;
     QFont fontOf(const ControlDesign& control) const;
     QRect rectOf(const ControlDesign& control, Twips width, Twips height) const;
-    bool raiseKeyPress(std::size_t control, char16_t code);
-    void raiseClick(const std::string& item);
-
     const WindowDesign& design_;
-    WindowEvents* events_;
+    WindowEvents& events_;
     const Pictures& pictures_;
     const Scale scale_;
     ClientArea* client_;

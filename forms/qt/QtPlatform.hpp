@@ -8,11 +8,13 @@
 
 namespace forms::qt {
 
+class GuardedApplication;
 class Pictures;
 
 class QtPlatform final : public Platform {
 public:
-    // Needs a QApplication.
+    // Needs the backend's own application (GuardedApplication), whose events it takes through the core's
+    // edge while it exists.
     QtPlatform();
     ~QtPlatform() override;
 
@@ -21,13 +23,14 @@ public:
     std::unique_ptr<NativeWindow> createWindow(const WindowDesign& design, WindowEvents& events) override;
     // One line on stderr.
     void reportFailure(const char* what, bool programEnds) override;
-    bool runLoop(LoopFailures& failures) override;
+    bool runLoop() override;
     void quit() override;
 
     // Whether the core has ended the program (tests run without the event loop).
     bool quitRequested() const { return quitRequested_; }
 
 private:
+    GuardedApplication* application_;
     std::unique_ptr<Pictures> pictures_;
     bool quitRequested_ = false;
 };

@@ -18,7 +18,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QWheelEvent>
@@ -239,12 +238,7 @@ std::unique_ptr<QMenu> TextBox::createContextMenu() {
     return menu;
 }
 
-void TextBox::popUpContextMenu(const QPoint& globalPos) {
-    std::unique_ptr<QMenu> menu = createContextMenu();
-    QPointer<TextBox> alive(this);
-    menu->exec(globalPos);
-    if (!alive) (void)menu.release(); // the menu went with its parent
-}
+void TextBox::popUpContextMenu(const QPoint& globalPos) { createContextMenu()->exec(globalPos); }
 
 QVariant TextBox::inputMethodQuery(Qt::InputMethodQuery query) const {
     switch (query) {
@@ -268,9 +262,7 @@ bool TextBox::event(QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const std::u16string codes = keyPressCodes(keyEvent(*key));
         if (copiesFirst(codes)) copy();
-        QPointer<TextBox> alive(this);
         raise(codes);
-        if (!alive) return true;
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true; // Tab and Shift+Tab too: they are key presses here, never a move to the next control
     }
@@ -416,7 +408,7 @@ bool TextBox::focusNextPrevChild(bool) { return false; }
 
 void TextBox::raise(const std::u16string& codes) {
     for (char16_t code : codes)
-        if (!keyPressed_(code)) return;
+        keyPressed_(code);
 }
 
 void TextBox::remeasure() {

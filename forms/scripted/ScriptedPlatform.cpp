@@ -101,40 +101,59 @@ forms::KeyEvent keyFor(char16_t code) {
 } // namespace
 
 void ScriptedWindow::type(std::u16string_view keys, std::string_view control) {
-    for (char16_t code : keys)
-        press(keyFor(code), control);
+    const std::size_t typedInto = index(control);
+    platform_.handleEvent([&] {
+        for (char16_t code : keys)
+            pressKey(keyFor(code), typedInto);
+    });
 }
 
 void ScriptedWindow::press(const forms::KeyEvent& key, std::string_view control) {
     const std::size_t typedInto = index(control);
+    platform_.handleEvent([&] { pressKey(key, typedInto); });
+}
+
+void ScriptedWindow::pressKey(const forms::KeyEvent& key, std::size_t control) {
     for (char16_t code : forms::keyPressCodes(key))
-        events_.keyPress(typedInto, code);
+        events_.keyPress(control, code);
 }
 
 // As a Windows window takes a key: an open menu or the chosen menu bar first, then Alt with a title's access
 // key opens its menu, and anything else goes to the control with the focus.
 void ScriptedWindow::key(const forms::KeyEvent& key, std::optional<forms::BoxKey> boxKey) {
-    if (menuKey(key) || focus_ == forms::noControl) return;
-    const forms::ControlDesign& focused = design_.controls[focus_];
-    if (focused.kind == forms::ControlKind::TextBox) return typeInto(focus_, key, boxKey);
-    const bool presses = key.name == forms::KeyEvent::Name::Enter || (key.text == u" " && !key.ctrl && !key.alt);
-    if (focused.kind == forms::ControlKind::CommandButton && presses) events_.click(focused.name);
+    platform_.handleEvent([&] {
+        if (menuKey(key) || focus_ == forms::noControl) return;
+        const forms::ControlDesign& focused = design_.controls[focus_];
+        if (focused.kind == forms::ControlKind::TextBox) return typeInto(focus_, key, boxKey);
+        const bool presses =
+            key.name == forms::KeyEvent::Name::Enter || (key.text == u" " && !key.ctrl && !key.alt);
+        if (focused.kind == forms::ControlKind::CommandButton && presses) events_.click(focused.name);
+    });
 }
 
-// The codes go to the program first; a copying key copies before them, and the box's own key follows them.
+// The codes go to the program first; a copying key copies before them, and the box's own key follows them,
+// on a window that is still there whatever the codes' handlers did.
 void ScriptedWindow::typeInto(std::size_t control, const forms::KeyEvent& key,
                               std::optional<forms::BoxKey> boxKey) {
     forms::TextBoxController& box = boxes_[control]->controller();
     const std::u16string codes = forms::keyPressCodes(key);
     if (forms::copiesFirst(codes)) box.copy();
-    ScriptedPlatform& platform = platform_;
-    for (char16_t code : codes) {
+    for (char16_t code : codes)
         events_.keyPress(control, code);
-        if (std::find(platform.windows_.begin(), platform.windows_.end(), this) == platform.windows_.end())
-            return; // a handler unloaded the window
-    }
     const forms::Modifiers modifiers{.shift = key.shift, .control = key.ctrl, .alt = key.alt};
     if (boxKey && box.takes(*boxKey, modifiers)) box.key(*boxKey, modifiers);
+}
+
+void ScriptedWindow::clickMenu(std::string_view item) {
+    platform_.handleEvent([&] { events_.click(item); });
+}
+
+void ScriptedWindow::clickButton(std::string_view button) {
+    platform_.handleEvent([&] { events_.click(button); });
+}
+
+void ScriptedWindow::close() {
+    platform_.handleEvent([&] { events_.closeRequested(); });
 }
 
 // The title's Click comes as its menu opens, as on every backend.
@@ -171,9 +190,11 @@ bool ScriptedWindow::menuKey(const forms::KeyEvent& key) {
 }
 
 void ScriptedWindow::resizeOuter(Twips width, Twips height) {
-    outerWidth_ = width;
-    outerHeight_ = height;
-    events_.resized();
+    platform_.handleEvent([&] {
+        outerWidth_ = width;
+        outerHeight_ = height;
+        events_.resized();
+    });
 }
 
 void ScriptedWindow::minimise() {
@@ -253,7 +274,7 @@ void ScriptedPlatform::reportFailure(const char* what, bool programEnds) {
     reports_.push_back({what, programEnds, std::move(open), quitRequested_});
 }
 
-bool ScriptedPlatform::runLoop(forms::LoopFailures&) {
+bool ScriptedPlatform::runLoop() {
     loopRan_ = true;
     if (failure_.at == Failure::At::Loop) throw std::runtime_error("the scripted event loop broke down");
     if (user_) user_(*this);

@@ -88,7 +88,7 @@ bool takesFocus(const ControlDesign& design) {
 } // namespace
 
 WebWindow::WebWindow(WebPlatform& platform, const WindowDesign& design, WindowEvents& events)
-    : platform_(platform), design_(design), events_(&events), frame_(element("div", "window")),
+    : platform_(platform), design_(design), events_(events), frame_(element("div", "window")),
       titleBar_(element("div", "titlebar", frame_)) {
     const FrameSizes sizes = frameOf(design);
     if (design.border == BorderStyle::FixedToolWindow)
@@ -103,7 +103,7 @@ WebWindow::WebWindow(WebPlatform& platform, const WindowDesign& design, WindowEv
     buildTitleBar();
     if (!design.menu.empty())
         menuBar_ = std::make_unique<MenuBar>(frame_, design.menu,
-                                             [this](const std::string& item) { raiseClick(item); });
+                                             [this](const std::string& item) { events_.click(item); });
     client_ = element("div", "client", frame_);
     if (const char* picture = pictureFile(design.picture))
         setStyle(client_, "background-image", std::string("url(") + picture + ")");
@@ -146,7 +146,6 @@ WebWindow::WebWindow(WebPlatform& platform, const WindowDesign& design, WindowEv
 }
 
 WebWindow::~WebWindow() {
-    events_ = nullptr;
     platform_.forget(*this);
     frame_.call<void>("remove");
     if (!taskButton_.isNull()) taskButton_.call<void>("remove");
@@ -173,9 +172,7 @@ void WebWindow::buildTitleBar() {
         maximiseButton_ = button("title-button maximise", "Maximise");
         listeners_.on(maximiseButton_, "click", [this](val) { toggleMaximised(); });
     }
-    listeners_.on(button("title-button close", "Close"), "click", [this](val) {
-        if (events_) events_->closeRequested(); // the window may be gone after this
-    });
+    listeners_.on(button("title-button close", "Close"), "click", [this](val) { events_.closeRequested(); });
 
     listeners_.on(titleBar_, "pointerdown", [this](val event) {
         if (!event["target"].call<val>("closest", std::string("button")).isNull()) return;
@@ -215,7 +212,7 @@ val WebWindow::buildControl(Control& control) {
     case ControlKind::TextBox: {
         control.textBox = std::make_unique<TextBox>(
             client_, std::u16string(textBoxName),
-            [this, index = controls_.size()](char16_t code) { return raiseKeyPress(index, code); });
+            [this, index = controls_.size()](char16_t code) { events_.keyPress(index, code); });
         val box = control.textBox->node();
         if (const std::optional<Font>& font = design.font ? design.font : design_.font) setFont(box, *font);
         control.textBox->setText(design.text);
@@ -252,7 +249,7 @@ val WebWindow::buildControl(Control& control) {
         val button = element("button", "button");
         setAttribute(button, "type", std::string("button"));
         buttons_.emplace_back(button, appendCaption(button, design.text));
-        listeners_.on(button, "click", [this, name = design.name](val) { raiseClick(name); });
+        listeners_.on(button, "click", [this, name = design.name](val) { events_.click(name); });
         return button;
     }
     }
@@ -323,7 +320,7 @@ void WebWindow::setRect(Rect rect) {
     const bool resized = rect.width != rect_.width || rect.height != rect_.height;
     rect_ = rect;
     applyRect();
-    if (resized && events_) events_->resized(); // the window may be gone after this
+    if (resized) events_.resized();
 }
 
 void WebWindow::startDrag(val event, int edges) {
@@ -387,7 +384,7 @@ void WebWindow::minimise() {
     minimised_ = true;
     setHidden(frame_, true);
     platform_.deactivate(*this);
-    if (events_) events_->resized();
+    events_.resized();
 }
 
 void WebWindow::fromTaskbar() {
@@ -419,7 +416,7 @@ void WebWindow::show() {
         focusFirst();
     else
         focusInPlace(lastFocus_);
-    if (wasMinimised && events_) events_->resized(); // the window may be gone after this
+    if (wasMinimised) events_.resized();
 }
 
 void WebWindow::focusFirst() {
@@ -446,7 +443,7 @@ void WebWindow::keyDown(val event) {
             if (accessKey != letter) continue;
             event.call<void>("preventDefault");
             button.call<void>("focus");
-            button.call<void>("click"); // the window may be gone after this
+            button.call<void>("click");
             return;
         }
     }
@@ -576,17 +573,6 @@ const std::u16string& WebWindow::setTextBoxText(std::size_t textBox, std::u16str
     TextBox& box = *controls_[textBox].textBox;
     box.setText(std::move(text));
     return box.text();
-}
-
-bool WebWindow::raiseKeyPress(std::size_t control, char16_t code) {
-    if (!events_) return false;
-    const std::weak_ptr<int> alive = alive_;
-    events_->keyPress(control, code);
-    return !alive.expired(); // the window may be gone now
-}
-
-void WebWindow::raiseClick(const std::string& item) {
-    if (events_) events_->click(item); // the window may be gone after this
 }
 
 } // namespace forms::web

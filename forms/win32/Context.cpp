@@ -49,7 +49,8 @@ Context::ComApartment::ComApartment() {
 
 Context::ComApartment::~ComApartment() { CoUninitialize(); }
 
-Context::Context() : instance_(GetModuleHandleW(nullptr)), scale_(screenDpi()) {
+Context::Context(const Platform& platform)
+    : platform_(platform), instance_(GetModuleHandleW(nullptr)), scale_(screenDpi()) {
     // Loads comctl32 so that the version 6 BUTTON and EDIT classes of the manifest are registered.
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     if (!InitCommonControlsEx(&controls)) throw std::runtime_error("cannot initialise the common controls");
@@ -82,15 +83,6 @@ const Oleacc* Context::oleacc() {
         }
     }
     return oleacc_.lresultFromObject && oleacc_.accessibleObjectFromWindow ? &oleacc_ : nullptr;
-}
-
-void Context::fail(std::exception_ptr fault) {
-    if (!fault_) fault_ = std::move(fault);
-    PostQuitMessage(1);
-}
-
-void Context::rethrowFailure() {
-    if (fault_) std::rethrow_exception(std::exchange(fault_, nullptr));
 }
 
 } // namespace forms::win32

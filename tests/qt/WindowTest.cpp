@@ -1,6 +1,7 @@
 // The whole program on the Qt platform under the offscreen platform: typing, the resize rule, the menu,
 // the windows' lifetime, how the About window draws its windowless controls, and how screen readers find
 // them.
+#include "BackendTestMain.hpp"
 #include "forms/qt/QtPlatform.hpp"
 #include "forms/qt/Scale.hpp"
 #include "forms/qt/TextBox.hpp"
@@ -402,5 +403,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(WindowTest)
+GROMFPAD_QTEST_MAIN(WindowTest)
 #include "WindowTest.moc"
