@@ -81,10 +81,6 @@ void focusInPlace(val element) {
     element.call<void>("focus", options);
 }
 
-bool takesFocus(const ControlDesign& design) {
-    return design.kind == ControlKind::TextBox || design.kind == ControlKind::CommandButton;
-}
-
 } // namespace
 
 WebWindow::WebWindow(WebPlatform& platform, const WindowDesign& design, WindowEvents& events)
