@@ -56,9 +56,10 @@ QString familyFor(const std::u16string& name) {
 
 } // namespace
 
-FormWindow::FormWindow(const WindowDesign& design, WindowEvents& events, const Pictures& pictures)
-    : QMainWindow(nullptr, flagsOf(design)), design_(design), events_(events), pictures_(pictures),
-      scale_(scaleOf(QGuiApplication::primaryScreen())),
+FormWindow::FormWindow(const Platform& platform, const WindowDesign& design, WindowEvents& events,
+                       const Pictures& pictures)
+    : QMainWindow(nullptr, flagsOf(design)), platform_(platform), design_(design), events_(events),
+      pictures_(pictures), scale_(scaleOf(QGuiApplication::primaryScreen())),
       client_(new ClientArea([this](QPainter& painter) { paintClient(painter); })) {
     setObjectName(QString::fromStdString(design.name));
     setWindowTitle(qstr(design.caption));
@@ -95,13 +96,15 @@ void FormWindow::buildMenu(QWidget* parent, const std::vector<MenuDesign>& items
             QMenu* submenu = bar ? bar->addMenu(qstr(item.caption)) : menu->addMenu(qstr(item.caption));
             submenu->setObjectName(QString::fromStdString(item.name));
             // A menu title's Click comes as it opens.
-            connect(submenu, &QMenu::aboutToShow, this, [this, name = item.name] { events_.click(name); });
+            connect(submenu, &QMenu::aboutToShow, this,
+                    [this, name = item.name] { handToCore([&] { events_.click(name); }); });
             buildMenu(submenu, item.items);
             continue;
         }
         QAction* action = bar ? bar->addAction(qstr(item.caption)) : menu->addAction(qstr(item.caption));
         action->setObjectName(QString::fromStdString(item.name));
-        connect(action, &QAction::triggered, this, [this, name = item.name] { events_.click(name); });
+        connect(action, &QAction::triggered, this,
+                [this, name = item.name] { handToCore([&] { events_.click(name); }); });
     }
 }
 
@@ -112,8 +115,9 @@ void FormWindow::buildControls() {
         Control control{&design, nullptr, nullptr, rectOf(design, design.width, design.height)};
         switch (design.kind) {
         case ControlKind::TextBox: {
-            auto* box = new TextBox(
-                client_, [this, index = controls_.size()](char16_t code) { events_.keyPress(index, code); });
+            auto* box = new TextBox(client_, [this, index = controls_.size()](char16_t code) {
+                handToCore([&] { events_.keyPress(index, code); });
+            });
             box->setText(design.text);
             // The design gives the box no caption; what it holds is the window's text, and so it is read.
             box->setAccessibleName(qstr(std::u16string(textBoxName)));
@@ -125,7 +129,8 @@ void FormWindow::buildControls() {
             // Enter and Space press the button that has the focus, as on Windows.
             button->setAutoDefault(true);
             button->setDefault(true);
-            connect(button, &QPushButton::clicked, this, [this, name = design.name] { events_.click(name); });
+            connect(button, &QPushButton::clicked, this,
+                    [this, name = design.name] { handToCore([&] { events_.click(name); }); });
             control.widget = button;
             break;
         }
@@ -234,7 +239,7 @@ QSize FormWindow::outerSize() const {
 
 void FormWindow::raiseResized() {
     reportedOuter_ = outerSize();
-    events_.resized();
+    handToCore([this] { events_.resized(); });
 }
 
 ControlSize FormWindow::setControlSize(std::size_t index, Twips width, Twips height) {
@@ -340,7 +345,7 @@ void FormWindow::changeEvent(QEvent* event) {
 // The core decides whether the window goes; Qt must not hide it on its own.
 void FormWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
-    events_.closeRequested();
+    handToCore([this] { events_.closeRequested(); });
 }
 
 } // namespace forms::qt

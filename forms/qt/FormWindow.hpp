@@ -11,6 +11,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,8 +27,10 @@ class FormWindow final : public QMainWindow {
     Q_OBJECT
 
 public:
-    // Built hidden; throws std::runtime_error naming what cannot be built.
-    FormWindow(const WindowDesign& design, WindowEvents& events, const Pictures& pictures);
+    // Built hidden; throws std::runtime_error naming what cannot be built. Its events go to the core through
+    // the platform's edge.
+    FormWindow(const Platform& platform, const WindowDesign& design, WindowEvents& events,
+               const Pictures& pictures);
 
     void showForm();
     // Hides the window for good. If it had the focus, another of the program's windows takes it: without a
@@ -67,6 +70,10 @@ private:
     void paintControl(QPainter& painter, const Control& control) const;
     QFont fontOf(const ControlDesign& control) const;
     QRect rectOf(const ControlDesign& control, Twips width, Twips height) const;
+    // Hands an event to the core from inside Qt's delivery: an error stops here, before Qt's own frames.
+    void handToCore(const std::function<void()>& event) const { platform_.handleEvent(event); }
+
+    const Platform& platform_;
     const WindowDesign& design_;
     WindowEvents& events_;
     const Pictures& pictures_;

@@ -6,7 +6,8 @@
 namespace forms::qt {
 
 // Nested deliveries (an event sent from inside another, a context menu's own loop) are inside the outermost
-// one: the core settles what they did once that is over. An event whose handling fails counts as handled.
+// one: the core settles what they did once that is over. The edge here is also the last net for an error of
+// the backend's own that got through Qt's frames; the event then counts as handled.
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     if (!platform_) return QApplication::notify(receiver, event);
     bool handled = true;

@@ -1,7 +1,8 @@
-// The Linux program's Qt application: the edge where Qt's events enter the program. Every event Qt delivers
-// goes through the forms core's edge (forms/core/Platform.hpp), so that a window the program unloads in one
-// is destroyed only once Qt's delivery of it is over, and an exception stops there: Qt's event loop cannot
-// be unwound, most of Qt being built without exceptions.
+// The Linux program's Qt application: where Qt's events enter the program. Every delivery is held as one
+// event at the forms core's edge (forms/core/Platform.hpp), so that a window the program unloads in it is
+// destroyed only once Qt's delivery is over. The windows hand their own calls into the core to the edge as
+// well, where an exception stops before it reaches Qt's frames: Qt's event loop cannot be unwound, most of
+// Qt being built without exceptions.
 #pragma once
 
 #include <QApplication>

@@ -16,8 +16,9 @@ namespace {
 
 class QtWindow final : public NativeWindow {
 public:
-    QtWindow(const WindowDesign& design, WindowEvents& events, const Pictures& pictures)
-        : window_(std::make_unique<FormWindow>(design, events, pictures)) {}
+    QtWindow(const Platform& platform, const WindowDesign& design, WindowEvents& events,
+             const Pictures& pictures)
+        : window_(std::make_unique<FormWindow>(platform, design, events, pictures)) {}
 
     // The core destroys a window only once Qt's event is over, so the widget can go at once.
     ~QtWindow() override { window_->withdraw(); }
@@ -62,7 +63,7 @@ void QtPlatform::reportFailure(const char* what, bool programEnds) {
 }
 
 std::unique_ptr<NativeWindow> QtPlatform::createWindow(const WindowDesign& design, WindowEvents& events) {
-    return std::make_unique<QtWindow>(design, events, *pictures_);
+    return std::make_unique<QtWindow>(*this, design, events, *pictures_);
 }
 
 bool QtPlatform::runLoop() {
