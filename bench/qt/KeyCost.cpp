@@ -3,6 +3,7 @@
 // text; and the program's peak memory after many keys against the program idle.
 // Prints tab-separated result rows on stdout; progress goes to stderr.
 #include "TypedText.hpp"
+#include "forms/qt/GuardedApplication.hpp"
 #include "forms/qt/QtPlatform.hpp"
 #include "ui/Identity.hpp"
 #include "ui/Program.hpp"
@@ -235,7 +236,7 @@ int main(int argc, char** argv) {
     // The offscreen platform's notes on every window would bury the rows.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     int qtArgc = 1;
-    QApplication application(qtArgc, argv);
+    forms::qt::GuardedApplication application(qtArgc, argv);
     const int keys = argc > 1 ? std::atoi(argv[1]) : 400;
     const int memoryKeys = argc > 2 ? std::atoi(argv[2]) : 100'000;
     const std::size_t loadLength = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 1'000'000;

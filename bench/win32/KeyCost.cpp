@@ -35,18 +35,12 @@ const LoadOptions* chosenLoad = nullptr;
 Report* report = nullptr;
 
 // Whatever is queued, handled as the program's own event loop handles it (frmPad takes no dialog keys).
-// A fault in a window procedure ends the loop with WM_QUIT; the platform's loop then rethrows it.
-void pump(forms::Platform& platform) {
+// A fault in a window procedure has been told by the program already, which then ends its loop.
+void pump(forms::Platform&) {
     MSG message{};
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(message.wParam));
-            struct Unused final : forms::LoopFailures { // a Windows loop throws what it meets
-                void loopFailed(const std::exception&) override {}
-            } unused;
-            platform.runLoop(unused);
+        if (message.message == WM_QUIT)
             throw std::runtime_error("the program quit in the middle of the benchmark");
-        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

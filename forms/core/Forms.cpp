@@ -61,7 +61,11 @@ Form::Form(Runtime& runtime, const WindowDesign& design)
     : runtime_(runtime), design_(design), controls_(propertiesOf(design)),
       native_(createWindow(runtime.platform(), design, *this)), keyPress_(design.controls.size()) {}
 
-Form::~Form() = default;
+// The native window goes first, while everything it may still report to is whole; it raises nothing now.
+Form::~Form() {
+    unloaded_ = true;
+    native_.reset();
+}
 
 // As the window is built: at the designed size, with the designed text.
 std::vector<Form::ControlProperties> Form::propertiesOf(const WindowDesign& design) {
@@ -111,23 +115,49 @@ void Form::show() {
 
 // Sizes change while the native window is being built, before it is ours to read: Resize starts with Show.
 void Form::resized() {
-    if (shown_) raiseResize();
+    if (shown_ && !unloaded_) raiseResize();
 }
 
+// The codes of one key that follow the one whose handler unloaded the window have nowhere to go.
 void Form::keyPress(std::size_t control, char16_t code) {
-    if (control < keyPress_.size() && keyPress_[control])
+    if (!unloaded_ && control < keyPress_.size() && keyPress_[control])
         runtime_.dispatch([&] { keyPress_[control](code); });
 }
 
 void Form::click(std::string_view item) {
+    if (unloaded_) return;
     if (auto handler = click_.find(item); handler != click_.end()) runtime_.dispatch(handler->second);
 }
 
 void Form::closeRequested() {
-    runtime_.dispatch([this] { runtime_.unload(design_.name); });
+    if (!unloaded_) runtime_.dispatch([this] { runtime_.unload(design_.name); });
 }
 
-Runtime::~Runtime() = default;
+// One event under way, native or the core's own. The outermost one, as it ends, settles what happened in
+// all of them: events raised meanwhile (by the windows going) nest inside it.
+class Runtime::Event {
+public:
+    explicit Event(Runtime& runtime) : runtime_(runtime) { ++runtime_.eventDepth_; }
+    ~Event() {
+        if (runtime_.eventDepth_ == 1) runtime_.eventsOver();
+        --runtime_.eventDepth_;
+    }
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+private:
+    Runtime& runtime_;
+};
+
+Runtime::Runtime(Platform& platform) : platform_(platform) { platform_.connect(this); }
+
+// Nothing of the program runs while the windows go, and the platform's events no longer reach the core.
+Runtime::~Runtime() {
+    ended_ = true;
+    ++eventDepth_;
+    destroyAll();
+    platform_.connect(nullptr);
+}
 
 void Runtime::define(std::string name, Factory factory) {
     factories_.insert_or_assign(std::move(name), std::move(factory));
@@ -142,7 +172,7 @@ Form& Runtime::load(std::string_view name) {
         built.raiseLoad();
         return built;
     } catch (...) {
-        discard(name);
+        discard(name, true);
         throw;
     }
 }
@@ -156,25 +186,71 @@ void Runtime::show(std::string_view name) {
     try {
         shown.show();
     } catch (...) {
-        discard(name);
+        discard(name, true);
         throw;
     }
 }
 
+// An unload outside any event is an event of its own: the window goes as it returns.
 void Runtime::unload(std::string_view name) {
-    if (discard(name) && loaded_.empty()) platform_.quit();
+    Event event(*this);
+    if (discard(name) && loaded_.empty()) lastUnloaded_ = true;
 }
 
-bool Runtime::discard(std::string_view name) {
+bool Runtime::discard(std::string_view name, bool halfBuilt) {
     auto loaded = loaded_.find(name);
     if (loaded == loaded_.end()) return false;
     std::unique_ptr<Form> form = std::move(loaded->second);
     loaded_.erase(loaded);
-    if (eventDepth_ > 0) unloadedDuringEvent_.push_back(std::move(form));
+    form->unloaded_ = true;
+    if (!halfBuilt && eventDepth_ > 0) unloadedDuringEvent_.push_back(std::move(form));
     return true;
 }
 
+// Destroying a window may raise events that unload more: each round takes the list out first, so that no
+// window is destroyed twice and none is added to a list being emptied.
+void Runtime::destroyUnloaded() {
+    while (!unloadedDuringEvent_.empty())
+        std::exchange(unloadedDuringEvent_, {}).clear();
+}
+
+void Runtime::destroyAll() {
+    while (!loaded_.empty() || !unloadedDuringEvent_.empty()) {
+        for (auto& [name, form] : loaded_)
+            form->unloaded_ = true;
+        std::exchange(loaded_, {}).clear();
+        destroyUnloaded();
+    }
+}
+
+void Runtime::eventsOver() {
+    destroyUnloaded();
+    if (failure_) {
+        try {
+            std::rethrow_exception(std::exchange(failure_, nullptr));
+        } catch (const std::exception& failure) {
+            fail(failure, looping_);
+        }
+        return;
+    }
+    // Only now, with the window destroyed: a window loaded again meanwhile keeps the program going.
+    if (std::exchange(lastUnloaded_, false) && loaded_.empty()) platform_.quit();
+}
+
+void Runtime::handle(const std::function<void()>& nativeEvent) noexcept {
+    Event event(*this);
+    try {
+        nativeEvent();
+    } catch (const std::exception&) {
+        if (!failure_) failure_ = std::current_exception();
+    } catch (...) {
+        if (!failure_)
+            failure_ = std::make_exception_ptr(std::runtime_error("an event ended in an unknown exception"));
+    }
+}
+
 void Runtime::start(std::string_view startupWindow) {
+    Event event(*this);
     platform_.prepare();
     show(startupWindow);
 }
@@ -189,42 +265,45 @@ int Runtime::run(std::string_view startupWindow) {
 }
 
 int Runtime::runLoop() {
-    looping_ = !loaded_.empty();
+    looping_ = !loaded_.empty() && !ended_;
     try {
-        if (looping_ && platform_.runLoop(*this)) looping_ = false;
-        return 0;
+        if (looping_ && platform_.runLoop()) looping_ = false;
+        return exitCode_;
     } catch (const std::exception& failure) {
+        looping_ = false;
         return fail(failure);
     }
 }
 
-int Runtime::fail(const std::exception& failure) {
-    // Every window goes before the report, none half-built or half-painted behind it. The loop has not run
-    // or has already stopped: it is not asked to end, so the report stays up.
+int Runtime::fail(const std::exception& failure, bool loopRuns) {
+    if (ended_) return 1;
+    ended_ = true;
+    exitCode_ = 1;
     looping_ = false;
-    loaded_.clear();
+    // Every window goes before the report, none half-built or half-painted behind it, and nothing of the
+    // program runs any more. Only then does the loop end: a quit pending would close the report at once.
+    ++eventDepth_;
+    destroyAll();
+    --eventDepth_;
     platform_.reportFailure(failure.what(), true);
+    if (loopRuns) platform_.quit();
     return 1;
 }
 
 void Runtime::dispatch(const std::function<void()>& handler) {
-    struct Depth {
-        Runtime& runtime;
-        explicit Depth(Runtime& r) : runtime(r) { ++runtime.eventDepth_; }
-        ~Depth() {
-            if (--runtime.eventDepth_ > 0) return;
-            // Destroying a window may raise events that unload more: each round takes the list out first,
-            // so that no window is destroyed twice and none is added to a list being emptied.
-            while (!runtime.unloadedDuringEvent_.empty())
-                std::exchange(runtime.unloadedDuringEvent_, {}).clear();
-        }
+    if (failure_ || ended_) return; // the program is ending: nothing more of it runs
+    struct Handling {
+        int& depth;
+        explicit Handling(int& d) : depth(++d) {}
+        ~Handling() { --depth; }
     };
-    const bool fromTheUser = looping_ && eventDepth_ == 0;
+    const bool fromTheUser = looping_ && handlerDepth_ == 0;
     try {
-        Depth depth(*this);
+        Event event(*this);
+        Handling handling(handlerDepth_);
         handler();
     } catch (const std::runtime_error& failure) {
-        // By now the windows that went in the event are destroyed, a half-built one among them.
+        // By now a window half-built in the event is destroyed.
         if (!fromTheUser) throw;
         platform_.reportFailure(failure.what(), false);
     }

@@ -87,6 +87,7 @@ private:
     std::vector<ControlProperties> controls_;
     std::unique_ptr<NativeWindow> native_;
     bool shown_ = false;
+    bool unloaded_ = false; // from then on its events raise nothing
     std::function<void()> load_, resize_;
     std::vector<std::function<void(char16_t)>> keyPress_; // by control
     std::map<std::string, std::function<void()>, std::less<>> click_;
@@ -96,12 +97,15 @@ private:
 // factory and destroyed by unloading. The event loop ends once no window is loaded.
 //
 // A window is built whole or not at all: when its construction, its Load or its first showing fails, it
-// is unloaded again before the error goes on.
-class Runtime final : private LoopFailures {
+// is unloaded and destroyed again before the error goes on.
+//
+// The runtime is the platform's edge (EventEdge): its events come through it, and a window unloaded in
+// one is destroyed once the outermost of them returns.
+class Runtime final : private EventEdge {
 public:
     using Factory = std::function<std::unique_ptr<Form>(Runtime&)>;
 
-    explicit Runtime(Platform& platform) : platform_(platform) {}
+    explicit Runtime(Platform& platform);
     ~Runtime();
 
     void define(std::string name, Factory factory);
@@ -113,10 +117,12 @@ public:
 
     // Loads the window if needed and shows it modeless, without an owner; an open window comes forward.
     void show(std::string_view name);
-    // Closes the window and destroys its instance; the next use builds it anew.
+    // Closes the window and destroys its instance, once the event it is unloaded in is over; the next use
+    // builds it anew. The last window unloaded ends the program.
     void unload(std::string_view name);
 
-    // Prepares the platform and shows the startup window, without running the event loop (for tests).
+    // Prepares the platform and shows the startup window, without running the event loop (for tests). Its
+    // events are held together as one: a window unloaded in them goes as it returns.
     void start(std::string_view startupWindow);
     // Starts, then keeps the event loop going until no window is loaded; returns the exit code. When the
     // start fails, or the loop meets an error, every window goes, the platform reports it, and the exit
@@ -133,22 +139,38 @@ public:
 
 private:
     friend class Form;
-    // Events nest (a handler's property change can raise Resize); an instance unloaded inside one is
-    // destroyed only when the outermost event returns, so no handler runs on a destroyed window.
+    class Event;
+
+    // Events nest (a native event raises the core's; a handler's property change can raise Resize): each
+    // is one level of Event, and an instance unloaded inside one is destroyed only when the outermost
+    // returns, so neither a handler nor a backend runs on a destroyed window.
+    void handle(const std::function<void()>& nativeEvent) noexcept override;
     void dispatch(const std::function<void()>& handler);
+    // The outermost event is over: the windows unloaded in it are destroyed, then a failure kept at the
+    // edge ends the program, or the program ends for want of windows.
+    void eventsOver();
     // Unloads without ending the loop: a failure is still to be reported, and a quit pending would close
-    // a message box at once. False where the window was not loaded.
-    bool discard(std::string_view name);
-    // Every window goes, the platform reports the error, and the program ends; returns the exit code, 1.
-    int fail(const std::exception& failure);
-    void loopFailed(const std::exception& failure) override { fail(failure); }
+    // a message box at once. A window unloaded in an event waits for its end, unless it is `halfBuilt`: its
+    // own events are not under way, and it must be gone before its failure is told. False where the window
+    // was not loaded.
+    bool discard(std::string_view name, bool halfBuilt = false);
+    void destroyUnloaded();
+    void destroyAll();
+    // Every window goes, the platform reports the error, and the program ends, with quit() where the loop
+    // still runs; returns the exit code, 1.
+    int fail(const std::exception& failure, bool loopRuns = false);
 
     Platform& platform_;
     std::map<std::string, Factory, std::less<>> factories_;
     std::map<std::string, std::unique_ptr<Form>, std::less<>> loaded_;
     std::vector<std::unique_ptr<Form>> unloadedDuringEvent_;
-    int eventDepth_ = 0;
+    int eventDepth_ = 0;         // events under way, native ones and the core's
+    int handlerDepth_ = 0;       // handlers under way
+    std::exception_ptr failure_; // kept at the edge, until the outermost event is over
     bool looping_ = false;
+    bool lastUnloaded_ = false; // the program ends once the event is over, unless a window is loaded again
+    bool ended_ = false;        // by a failure, or the runtime going: nothing of the program runs any more
+    int exitCode_ = 0;
 };
 
 } // namespace forms

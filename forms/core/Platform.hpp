@@ -3,8 +3,8 @@
 
 #include "Design.hpp"
 
-#include <exception>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,8 +15,9 @@ struct ControlSize {
     Twips width, height;
 };
 
-// What a native window reports to the forms core. After any of these calls the native window may already
-// have been destroyed (a handler may unload its window): the backend touches nothing of it afterwards.
+// What a native window reports to the forms core, always from inside an event that came through the core's
+// edge (EventEdge below), so the window is still there after every call. Once its window is unloaded, and
+// while the native window is being destroyed, these raise nothing.
 class WindowEvents {
 public:
     virtual void resized() = 0;                                    // every change of the outer size
@@ -58,18 +59,40 @@ public:
     virtual const std::u16string& setTextBoxText(std::size_t textBox, std::u16string text) = 0;
 };
 
-// Where the event loop of a platform that cannot block hands the errors it meets.
-class LoopFailures {
+// The edge where a platform's events enter the program, and the forms core's promise to every backend.
+//
+// A backend hands each native event that may reach the core (a window message, a Qt event, a page's listener
+// call, a scripted user's step) to Platform::handleEvent whole: its own code before and after the core's
+// events included, and any nested loop it runs inside the event (a context menu's). In return:
+// - Lifetime. No window is destroyed inside it. A window that a handler unloads is destroyed once the
+//   outermost native event returns, after the last of the backend's code for it, on its way back to the
+//   platform; so a backend never asks whether its window is still there. Where that left no window loaded,
+//   the program then ends with quit(), after the destruction.
+// - Errors. Nothing is thrown out of it, into the platform's frames. An error that the event lets through
+//   is kept, nothing more of the program runs, and once the outermost event returns every window goes,
+//   reportFailure() tells it, and quit() ends the loop (the program's exit code is then 1).
+class EventEdge {
 public:
-    virtual void loopFailed(const std::exception& failure) = 0;
+    virtual void handle(const std::function<void()>& nativeEvent) noexcept = 0;
 
 protected:
-    ~LoopFailures() = default;
+    ~EventEdge() = default;
 };
 
 class Platform {
 public:
     virtual ~Platform() = default;
+
+    // The forms core connects its edge as it is made and disconnects it (null) as it goes. A platform that
+    // wraps another passes it on.
+    virtual void connect(EventEdge* edge) { edge_ = edge; }
+    // Runs one native event through the core's edge; without a core connected, as it is.
+    void handleEvent(const std::function<void()>& nativeEvent) const {
+        if (edge_)
+            edge_->handle(nativeEvent);
+        else
+            nativeEvent();
+    }
 
     // Gets what every window needs ready (pictures, window classes) before the first window is built;
     // throws std::runtime_error naming what could not be prepared. Done in a step of its own, after the
@@ -83,11 +106,14 @@ public:
     // stops because of it.
     virtual void reportFailure(const char* what, bool programEnds) = 0;
 
-    // Runs the event loop until quit() is called and returns true; an error the loop meets is thrown. A
+    // Runs the event loop until quit() is called and returns true; an error of the loop's own is thrown. A
     // platform whose loop cannot block (a page's returns to the browser between events) returns false at
-    // once instead, and hands each error that its loop meets to `failures` later.
-    virtual bool runLoop(LoopFailures& failures) = 0;
+    // once instead; its events still come through the edge.
+    virtual bool runLoop() = 0;
     virtual void quit() = 0;
+
+private:
+    EventEdge* edge_ = nullptr;
 };
 
 } // namespace forms

@@ -2,7 +2,6 @@
 #include "FormWindow.hpp"
 
 #include "ClientArea.hpp"
-#include "GuardedApplication.hpp"
 #include "TextBox.hpp"
 #include "X11.hpp"
 #include "forms/core/ScreenReader.hpp"
@@ -57,9 +56,10 @@ QString familyFor(const std::u16string& name) {
 
 } // namespace
 
-FormWindow::FormWindow(const WindowDesign& design, WindowEvents& events, const Pictures& pictures)
-    : QMainWindow(nullptr, flagsOf(design)), design_(design), events_(&events), pictures_(pictures),
-      scale_(scaleOf(QGuiApplication::primaryScreen())),
+FormWindow::FormWindow(const Platform& platform, const WindowDesign& design, WindowEvents& events,
+                       const Pictures& pictures)
+    : QMainWindow(nullptr, flagsOf(design)), platform_(platform), design_(design), events_(events),
+      pictures_(pictures), scale_(scaleOf(QGuiApplication::primaryScreen())),
       client_(new ClientArea([this](QPainter& painter) { paintClient(painter); })) {
     setObjectName(QString::fromStdString(design.name));
     setWindowTitle(qstr(design.caption));
@@ -96,13 +96,15 @@ void FormWindow::buildMenu(QWidget* parent, const std::vector<MenuDesign>& items
             QMenu* submenu = bar ? bar->addMenu(qstr(item.caption)) : menu->addMenu(qstr(item.caption));
             submenu->setObjectName(QString::fromStdString(item.name));
             // A menu title's Click comes as it opens.
-            connect(submenu, &QMenu::aboutToShow, this, [this, name = item.name] { raiseClick(name); });
+            connect(submenu, &QMenu::aboutToShow, this,
+                    [this, name = item.name] { handToCore([&] { events_.click(name); }); });
             buildMenu(submenu, item.items);
             continue;
         }
         QAction* action = bar ? bar->addAction(qstr(item.caption)) : menu->addAction(qstr(item.caption));
         action->setObjectName(QString::fromStdString(item.name));
-        connect(action, &QAction::triggered, this, [this, name = item.name] { raiseClick(name); });
+        connect(action, &QAction::triggered, this,
+                [this, name = item.name] { handToCore([&] { events_.click(name); }); });
     }
 }
 
@@ -113,7 +115,7 @@ void FormWindow::buildControls() {
         switch (design.kind) {
         case ControlKind::TextBox: {
             auto* box = new TextBox(client_, [this, index = controls_.size()](char16_t code) {
-                return raiseKeyPress(index, code);
+                handToCore([&] { events_.keyPress(index, code); });
             });
             box->setText(design.text);
             // The design gives the box no caption; what it holds is the window's text, and so it is read.
@@ -126,7 +128,8 @@ void FormWindow::buildControls() {
             // Enter and Space press the button that has the focus, as on Windows.
             button->setAutoDefault(true);
             button->setDefault(true);
-            connect(button, &QPushButton::clicked, this, [this, name = design.name] { raiseClick(name); });
+            connect(button, &QPushButton::clicked, this,
+                    [this, name = design.name] { handToCore([&] { events_.click(name); }); });
             control.widget = button;
             break;
         }
@@ -168,12 +171,6 @@ QList<QObject*> FormWindow::readingOrder() const {
             order.append(read);
     }
     return order;
-}
-
-void FormWindow::detach() {
-    events_ = nullptr;
-    for (QObject* child : findChildren<QObject*>())
-        QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 void FormWindow::showForm() {
@@ -240,7 +237,7 @@ QSize FormWindow::outerSize() const {
 
 void FormWindow::raiseResized() {
     reportedOuter_ = outerSize();
-    if (events_) GuardedApplication::runEvent([this] { events_->resized(); });
+    handToCore([this] { events_.resized(); });
 }
 
 ControlSize FormWindow::setControlSize(std::size_t index, Twips width, Twips height) {
@@ -328,16 +325,6 @@ void FormWindow::paintControl(QPainter& painter, const Control& control) const {
     painter.restore();
 }
 
-bool FormWindow::raiseKeyPress(std::size_t control, char16_t code) {
-    if (!events_) return false;
-    // The window may be gone now; the next call finds events_ cleared.
-    return GuardedApplication::runEvent([&] { events_->keyPress(control, code); });
-}
-
-void FormWindow::raiseClick(const std::string& item) {
-    if (events_) GuardedApplication::runEvent([&] { events_->click(item); });
-}
-
 void FormWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     followFrame(true);
@@ -356,7 +343,7 @@ void FormWindow::changeEvent(QEvent* event) {
 // The core decides whether the window goes; Qt must not hide it on its own.
 void FormWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
-    if (events_) GuardedApplication::runEvent([this] { events_->closeRequested(); });
+    handToCore([this] { events_.closeRequested(); });
 }
 
 } // namespace forms::qt

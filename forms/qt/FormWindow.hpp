@@ -11,6 +11,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,11 +27,10 @@ class FormWindow final : public QMainWindow {
     Q_OBJECT
 
 public:
-    // Built hidden; throws std::runtime_error naming what cannot be built.
-    FormWindow(const WindowDesign& design, WindowEvents& events, const Pictures& pictures);
-
-    // The core's window is going: from now on nothing is reported, and signals go nowhere.
-    void detach();
+    // Built hidden; throws std::runtime_error naming what cannot be built. Its events go to the core through
+    // the platform's edge.
+    FormWindow(const Platform& platform, const WindowDesign& design, WindowEvents& events,
+               const Pictures& pictures);
 
     void showForm();
     // Hides the window for good. If it had the focus, another of the program's windows takes it: without a
@@ -70,11 +70,12 @@ private:
     void paintControl(QPainter& painter, const Control& control) const;
     QFont fontOf(const ControlDesign& control) const;
     QRect rectOf(const ControlDesign& control, Twips width, Twips height) const;
-    bool raiseKeyPress(std::size_t control, char16_t code);
-    void raiseClick(const std::string& item);
+    // Hands an event to the core from inside Qt's delivery: an error stops here, before Qt's own frames.
+    void handToCore(const std::function<void()>& event) const { platform_.handleEvent(event); }
 
+    const Platform& platform_;
     const WindowDesign& design_;
-    WindowEvents* events_;
+    WindowEvents& events_;
     const Pictures& pictures_;
     const Scale scale_;
     ClientArea* client_;

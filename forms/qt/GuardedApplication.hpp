@@ -1,13 +1,15 @@
-// The Linux program's Qt application: the edge where an exception that an event's handler lets through
-// stops. Qt's event loop cannot be unwound (most of Qt is built without exceptions), so the program's
-// events run through runEvent, at the backend's own edge; the loop then ends, keeping the exception, and
-// runLoop throws it on into the forms core, which ends the program with a message and exit 1.
+// The Linux program's Qt application: where Qt's events enter the program. Every delivery is held as one
+// event at the forms core's edge (forms/core/Platform.hpp), so that a window the program unloads in it is
+// destroyed only once Qt's delivery is over. The windows hand their own calls into the core to the edge as
+// well, where an exception stops before it reaches Qt's frames: Qt's event loop cannot be unwound, most of
+// Qt being built without exceptions.
 #pragma once
 
 #include <QApplication>
 
-#include <exception>
-#include <functional>
+namespace forms {
+class Platform;
+}
 
 namespace forms::qt {
 
@@ -15,22 +17,13 @@ class GuardedApplication final : public QApplication {
 public:
     using QApplication::QApplication;
 
-    // Runs Qt's event loop; throws what an event let through while it ran.
-    void runLoop();
+    // The platform whose edge Qt's events go through from now on; null when it goes.
+    void setPlatform(const Platform* platform) { platform_ = platform; }
 
-    // Runs one of the program's events, from one of Qt's events. While the loop runs, an exception it lets
-    // through is kept and ends the loop, and false says that nothing more of the program may run; outside
-    // the loop (the program's start), or in another application, the exception goes on as it came.
-    static bool runEvent(const std::function<void()>& event);
-
-    // The last net, for what got past runEvent.
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
-    void keep(std::exception_ptr fault);
-
-    std::exception_ptr fault_;
-    bool looping_ = false;
+    const Platform* platform_ = nullptr;
 };
 
 } // namespace forms::qt

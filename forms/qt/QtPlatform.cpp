@@ -7,9 +7,9 @@
 #include "forms/core/FailureText.hpp"
 
 #include <QApplication>
-#include <QPointer>
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 namespace forms::qt {
@@ -17,17 +17,12 @@ namespace {
 
 class QtWindow final : public NativeWindow {
 public:
-    QtWindow(const WindowDesign& design, WindowEvents& events, const Pictures& pictures)
-        : window_(new FormWindow(design, events, pictures)) {}
+    QtWindow(const Platform& platform, const WindowDesign& design, WindowEvents& events,
+             const Pictures& pictures)
+        : window_(std::make_unique<FormWindow>(platform, design, events, pictures)) {}
 
-    // May run inside a signal or event of the window itself, so the widget goes only once control is
-    // back in the event loop; until then it is hidden and reports nothing.
-    ~QtWindow() override {
-        if (!window_) return;
-        window_->detach();
-        window_->withdraw();
-        window_->deleteLater();
-    }
+    // The core destroys a window only once Qt's event is over, so the widget can go at once.
+    ~QtWindow() override { window_->withdraw(); }
 
     void show() override { window_->showForm(); }
     Twips outerWidth() const override { return window_->outerWidth(); }
@@ -43,19 +38,22 @@ public:
     }
 
 private:
-    QPointer<FormWindow> window_;
+    std::unique_ptr<FormWindow> window_;
 };
 
 } // namespace
 
-QtPlatform::QtPlatform(const Identity& program) : program_(program), pictures_(std::make_unique<Pictures>()) {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        throw std::runtime_error("the Qt platform needs a QApplication");
+QtPlatform::QtPlatform(const Identity& program)
+    : program_(program), application_(dynamic_cast<GuardedApplication*>(QCoreApplication::instance())),
+      pictures_(std::make_unique<Pictures>()) {
+    if (!application_)
+        throw std::runtime_error("the Qt platform needs its own application, GuardedApplication");
+    application_->setPlatform(this);
     // The forms core ends the program when no window is loaded; a closed window alone must not.
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-QtPlatform::~QtPlatform() = default;
+QtPlatform::~QtPlatform() { application_->setPlatform(nullptr); }
 
 void QtPlatform::prepare() {
     for (const Picture* picture : program_.pictures)
@@ -69,20 +67,16 @@ void QtPlatform::reportFailure(const char* what, bool programEnds) {
 std::unique_ptr<NativeWindow> QtPlatform::createWindow(const WindowDesign& design, WindowEvents& events) {
     for (const Picture* picture : picturesOf(design))
         pictures_->load(picture);
-    return std::make_unique<QtWindow>(design, events, *pictures_);
+    return std::make_unique<QtWindow>(*this, design, events, *pictures_);
 }
 
-bool QtPlatform::runLoop(LoopFailures&) {
-    if (auto* guarded = dynamic_cast<GuardedApplication*>(QCoreApplication::instance()))
-        guarded->runLoop();
-    else
-        QApplication::exec();
+bool QtPlatform::runLoop() {
+    QApplication::exec();
     return true;
 }
 
-// Not QCoreApplication::quit(): since Qt 6 that first asks every visible window to close and is refused
-// while one is shown, and the window just unloaded is still shown here, as the core destroys it only
-// once the event that unloaded it returns. exit() leaves the loop as soon as that event is done.
+// Not QCoreApplication::quit(): since Qt 6 that first asks every visible window to close, and may be
+// refused; exit() only leaves the loop, once the event under way is done.
 void QtPlatform::quit() {
     quitRequested_ = true;
     QCoreApplication::exit(0);

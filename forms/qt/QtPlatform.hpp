@@ -9,11 +9,13 @@
 
 namespace forms::qt {
 
+class GuardedApplication;
 class Pictures;
 
 class QtPlatform final : public Platform {
 public:
-    // Needs a QApplication; the program's identity outlives the platform.
+    // Needs the backend's own application (GuardedApplication), whose events it takes through the core's
+    // edge while it exists; the program's identity outlives the platform.
     explicit QtPlatform(const Identity& program);
     ~QtPlatform() override;
 
@@ -22,7 +24,7 @@ public:
     std::unique_ptr<NativeWindow> createWindow(const WindowDesign& design, WindowEvents& events) override;
     // One line on stderr, after the program's file name.
     void reportFailure(const char* what, bool programEnds) override;
-    bool runLoop(LoopFailures& failures) override;
+    bool runLoop() override;
     void quit() override;
 
     // Whether the core has ended the program (tests run without the event loop).
@@ -30,6 +32,7 @@ public:
 
 private:
     const Identity& program_;
+    GuardedApplication* application_;
     std::unique_ptr<Pictures> pictures_;
     bool quitRequested_ = false;
 };

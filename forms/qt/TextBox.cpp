@@ -19,7 +19,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QWheelEvent>
@@ -240,12 +239,7 @@ std::unique_ptr<QMenu> TextBox::createContextMenu() {
     return menu;
 }
 
-void TextBox::popUpContextMenu(const QPoint& globalPos) {
-    std::unique_ptr<QMenu> menu = createContextMenu();
-    QPointer<TextBox> alive(this);
-    menu->exec(globalPos);
-    if (!alive) (void)menu.release(); // the menu went with its parent
-}
+void TextBox::popUpContextMenu(const QPoint& globalPos) { createContextMenu()->exec(globalPos); }
 
 QVariant TextBox::inputMethodQuery(Qt::InputMethodQuery query) const {
     switch (query) {
@@ -270,9 +264,7 @@ bool TextBox::event(QEvent* event) {
         const KeyEvent pressed = keyEvent(*key);
         const std::u16string codes = keyPressCodes(pressed);
         if (copiesFirst(codes)) copy();
-        QPointer<TextBox> alive(this);
         raiseKeyPresses(codes);
-        if (!alive) return true;
         if (selectsAllAfter(pressed, codes, linuxConventions)) selectAll();
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true; // Tab and Shift+Tab too: they are key presses here, never a move to the next control
@@ -417,7 +409,7 @@ bool TextBox::focusNextPrevChild(bool) { return false; }
 
 void TextBox::raiseKeyPresses(const std::u16string& codes) {
     for (char16_t code : codes)
-        if (!keyPressed_(code)) return;
+        keyPressed_(code);
 }
 
 void TextBox::remeasure() {

@@ -19,8 +19,8 @@ class TextBox final : public QAbstractScrollArea, private TextBoxHost {
     Q_OBJECT
 
 public:
-    // Called with each code before the box sees the key; returns false once the window is gone.
-    using KeyPressed = std::function<bool(char16_t code)>;
+    // Called with each code before the box sees the key.
+    using KeyPressed = std::function<void(char16_t code)>;
 
     TextBox(QWidget* parent, KeyPressed keyPressed);
     ~TextBox() override;

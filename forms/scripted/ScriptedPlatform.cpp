@@ -99,60 +99,82 @@ forms::KeyEvent keyFor(char16_t code) {
 
 } // namespace
 
+// The control of that name, or the first text box where no name is given.
+std::size_t ScriptedWindow::textBoxNamed(std::string_view control) const {
+    for (std::size_t at = 0; control.empty() && at < design_.controls.size(); ++at)
+        if (design_.controls[at].kind == forms::ControlKind::TextBox) return at;
+    return index(control);
+}
+
 void ScriptedWindow::type(std::u16string_view keys, std::string_view control) {
-    for (char16_t code : keys)
-        press(keyFor(code), control);
+    const std::size_t typedInto = textBoxNamed(control);
+    platform_.handleEvent([&] {
+        for (char16_t code : keys)
+            pressKey(keyFor(code), typedInto);
+    });
 }
 
 void ScriptedWindow::press(const forms::KeyEvent& key, std::string_view control) {
-    std::size_t typedInto = forms::noControl;
-    for (std::size_t at = 0; control.empty() && typedInto == forms::noControl && at < design_.controls.size();
-         ++at)
-        if (design_.controls[at].kind == forms::ControlKind::TextBox) typedInto = at;
-    if (typedInto == forms::noControl) typedInto = index(control);
+    const std::size_t typedInto = textBoxNamed(control);
+    platform_.handleEvent([&] { pressKey(key, typedInto); });
+}
+
+void ScriptedWindow::pressKey(const forms::KeyEvent& key, std::size_t control) {
     for (char16_t code : forms::keyPressCodes(key))
-        events_.keyPress(typedInto, code);
+        events_.keyPress(control, code);
 }
 
 // As a Windows window takes a key: an open menu or the chosen menu bar first; then F10 chooses the menu bar,
 // Alt with a title's access key opens its menu and Alt with a button's presses it; anything else goes to the
 // control with the focus, where Enter and Space press a button.
 void ScriptedWindow::key(const forms::KeyEvent& key, std::optional<forms::BoxKey> boxKey) {
-    if (menuKey(key, boxKey) || focus_ == forms::noControl) return;
-    if (key.alt && !key.ctrl && key.text.size() == 1) {
-        for (const forms::ControlDesign& control : design_.controls)
-            if (control.kind == forms::ControlKind::CommandButton &&
-                forms::readCaption(control.text).accessKey() == forms::asciiLower(key.text[0]))
-                return events_.click(control.name);
-    }
-    const forms::ControlDesign& focused = design_.controls[focus_];
-    if (focused.kind == forms::ControlKind::TextBox) return typeInto(focus_, key, boxKey);
-    const bool presses = key.name == forms::KeyEvent::Name::Enter || (key.text == u" " && !key.ctrl && !key.alt);
-    if (focused.kind == forms::ControlKind::CommandButton && presses) events_.click(focused.name);
+    platform_.handleEvent([&] {
+        if (menuKey(key, boxKey) || focus_ == forms::noControl) return;
+        if (key.alt && !key.ctrl && key.text.size() == 1) {
+            for (const forms::ControlDesign& control : design_.controls)
+                if (control.kind == forms::ControlKind::CommandButton &&
+                    forms::readCaption(control.text).accessKey() == forms::asciiLower(key.text[0]))
+                    return events_.click(control.name);
+        }
+        const forms::ControlDesign& focused = design_.controls[focus_];
+        if (focused.kind == forms::ControlKind::TextBox) return typeInto(focus_, key, boxKey);
+        const bool presses =
+            key.name == forms::KeyEvent::Name::Enter || (key.text == u" " && !key.ctrl && !key.alt);
+        if (focused.kind == forms::ControlKind::CommandButton && presses) events_.click(focused.name);
+    });
 }
 
 void ScriptedWindow::openMenu(std::string_view title) {
     for (const forms::MenuDesign& menu : design_.menu)
-        if (menu.name == title) return menuOpened(&menu);
+        if (menu.name == title) return platform_.handleEvent([&] { menuOpened(&menu); });
     throw std::out_of_range("no menu " + std::string(title));
 }
 
 // The codes go to the program first; a copying key copies before them, and Ctrl+A's select-all, where the
-// platform has one, and the box's own key follow them.
+// platform has one, and the box's own key follow them, on a window that is still there whatever the codes'
+// handlers did.
 void ScriptedWindow::typeInto(std::size_t control, const forms::KeyEvent& key,
                               std::optional<forms::BoxKey> boxKey) {
     forms::TextBoxController& box = boxes_[control]->controller();
     const std::u16string codes = forms::keyPressCodes(key);
     if (forms::copiesFirst(codes)) box.copy();
-    ScriptedPlatform& platform = platform_;
-    for (char16_t code : codes) {
+    for (char16_t code : codes)
         events_.keyPress(control, code);
-        if (std::find(platform.windows_.begin(), platform.windows_.end(), this) == platform.windows_.end())
-            return; // a handler unloaded the window
-    }
-    if (forms::selectsAllAfter(key, codes, platform.conventions_)) box.selectAll();
+    if (forms::selectsAllAfter(key, codes, platform_.conventions_)) box.selectAll();
     const forms::Modifiers modifiers{.shift = key.shift, .control = key.ctrl, .alt = key.alt};
     if (boxKey && box.takes(*boxKey, modifiers)) box.key(*boxKey, modifiers);
+}
+
+void ScriptedWindow::clickMenu(std::string_view item) {
+    platform_.handleEvent([&] { events_.click(item); });
+}
+
+void ScriptedWindow::clickButton(std::string_view button) {
+    platform_.handleEvent([&] { events_.click(button); });
+}
+
+void ScriptedWindow::close() {
+    platform_.handleEvent([&] { events_.closeRequested(); });
 }
 
 // The title's Click comes as its menu opens, as on every backend; the menu opens on its first item.
@@ -207,9 +229,11 @@ bool ScriptedWindow::menuKey(const forms::KeyEvent& key, std::optional<forms::Bo
 }
 
 void ScriptedWindow::resizeOuter(Twips width, Twips height) {
-    outerWidth_ = width;
-    outerHeight_ = height;
-    events_.resized();
+    platform_.handleEvent([&] {
+        outerWidth_ = width;
+        outerHeight_ = height;
+        events_.resized();
+    });
 }
 
 void ScriptedWindow::minimise() {
@@ -289,7 +313,7 @@ void ScriptedPlatform::reportFailure(const char* what, bool programEnds) {
     reports_.push_back({what, programEnds, std::move(open), quitRequested_});
 }
 
-bool ScriptedPlatform::runLoop(forms::LoopFailures&) {
+bool ScriptedPlatform::runLoop() {
     loopRan_ = true;
     if (failure_.at == Failure::At::Loop) throw std::runtime_error("the scripted event loop broke down");
     if (user_) user_(*this);

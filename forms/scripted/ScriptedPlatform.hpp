@@ -58,18 +58,20 @@ public:
                    forms::WindowEvents& events);
     ~ScriptedWindow() override;
 
-    // What the user does.
+    // What the user does. Each call is one event of the platform's, handed to the core's edge whole, as a
+    // real backend hands on a native event: the window may be unloaded in it, but goes only once it is over.
     // Each unit as the key that makes it (Enter for "\r", Ctrl+A for "\x01"), taken through the key rules
-    // that the page and the Linux program use; into the control of that name, or else the first text box.
+    // that the page and the Linux program use, the whole run in one event; into the control of that name,
+    // or else the first text box.
     void type(std::u16string_view keys, std::string_view control = {});
     void press(const forms::KeyEvent& key, std::string_view control = {});
     // A key as the platform reports it, to whatever has the keyboard: an open menu, the menu bar, or the
     // focused control. `boxKey` is the text box's own key it is, if any (Home, the arrows, Insert).
     void key(const forms::KeyEvent& key, std::optional<forms::BoxKey> boxKey = std::nullopt);
-    void clickMenu(std::string_view item) { events_.click(item); }
+    void clickMenu(std::string_view item);
     void openMenu(std::string_view title); // a click on a menu title
-    void clickButton(std::string_view button) { events_.click(button); }
-    void close() { events_.closeRequested(); }
+    void clickButton(std::string_view button);
+    void close();
     void resizeOuter(Twips width, Twips height);
     void minimise();
     void maximise(Twips screenWidth, Twips screenHeight);
@@ -100,6 +102,8 @@ public:
 
 private:
     std::size_t index(std::string_view control) const;
+    std::size_t textBoxNamed(std::string_view control) const;
+    void pressKey(const forms::KeyEvent& key, std::size_t control);
     void typeInto(std::size_t control, const forms::KeyEvent& key, std::optional<forms::BoxKey> boxKey);
     bool menuKey(const forms::KeyEvent& key, std::optional<forms::BoxKey> boxKey);
     void menuOpened(const forms::MenuDesign* title);
@@ -151,7 +155,7 @@ public:
     std::unique_ptr<forms::NativeWindow> createWindow(const forms::WindowDesign& design,
                                                       forms::WindowEvents& events) override;
     void reportFailure(const char* what, bool programEnds) override;
-    bool runLoop(forms::LoopFailures& failures) override;
+    bool runLoop() override;
     void quit() override { quitRequested_ = true; }
 
 private:

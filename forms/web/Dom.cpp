@@ -2,12 +2,12 @@
 #include "Dom.hpp"
 
 #include "forms/core/Design.hpp"
+#include "forms/core/Platform.hpp"
 #include "forms/core/Utf16.hpp"
 
 #include <emscripten/bind.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <unordered_map>
 #include <utility>
 
@@ -19,27 +19,20 @@ std::unordered_map<int, std::function<void(val)>>& handlers() {
     return registered;
 }
 
-std::function<void(const std::exception&)>& uncaught() {
-    static std::function<void(const std::exception&)> handler;
-    return handler;
-}
+const Platform* entry = nullptr;
 
 int nextId = 1;
 
-// Called by the page for every event a listener hears.
+// Called by the page for every event a listener hears: one native event, through the core's edge. The
+// handler runs in place, as its listener goes only once the event is over.
 void domEvent(int id, val event) {
-    auto found = handlers().find(id);
-    if (found == handlers().end()) return;
-    // A handler may remove its own listener (its window unloaded): it runs from a copy.
-    const std::function<void(val)> handler = found->second;
-    try {
-        handler(event);
-    } catch (const std::exception& failure) {
-        if (uncaught())
-            uncaught()(failure);
-        else
-            std::fprintf(stderr, "an event's handler failed: %s\n", failure.what());
-    }
+    const auto hear = [&] {
+        if (auto found = handlers().find(id); found != handlers().end()) found->second(event);
+    };
+    if (entry)
+        entry->handleEvent(hear);
+    else
+        hear();
 }
 
 } // namespace
@@ -105,7 +98,7 @@ void Listeners::observeSize(val target, std::function<void(val)> handler) {
     removers_.push_back(val::module_property("observeSize")(target, id));
 }
 
-void onUncaught(std::function<void(const std::exception&)> handler) { uncaught() = std::move(handler); }
+void enterThrough(const Platform& platform) { entry = &platform; }
 
 EMSCRIPTEN_BINDINGS(forms_dom) { emscripten::function("domEvent", &domEvent); }
 

@@ -3,11 +3,14 @@
 
 #include <emscripten/val.h>
 
-#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace forms {
+class Platform;
+}
 
 namespace forms::web {
 
@@ -49,8 +52,8 @@ private:
     std::vector<val> removers_;
 };
 
-// Where an exception goes that an event's handler let through: a listener is the edge of the program,
-// and nothing above it would catch it.
-void onUncaught(std::function<void(const std::exception&)> handler);
+// The platform whose edge (forms/core/Platform.hpp) every listener's call goes through: a listener is where
+// the browser's events enter the program, and nothing above it would catch an exception.
+void enterThrough(const Platform& platform);
 
 } // namespace forms::web

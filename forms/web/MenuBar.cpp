@@ -136,7 +136,7 @@ void MenuBar::step(int by) {
 void MenuBar::activate(const Item& item) {
     const std::string name = item.design->name;
     close(true);
-    clicked_(name); // the window may be gone after this
+    clicked_(name);
 }
 
 void MenuBar::keyDown(val event) {

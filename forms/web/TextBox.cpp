@@ -158,7 +158,7 @@ void TextBox::compositionEnd(val event) {
         showAgain();
     else
         caretToEnd();
-    raise(codes); // the box may be gone after this
+    raise(codes);
 }
 
 bool TextBox::lastBlockIntact() const {
@@ -170,10 +170,8 @@ bool TextBox::lastBlockIntact() const {
 }
 
 void TextBox::raise(const std::u16string& codes) {
-    // The box may go with its window during any of the codes: what the loop needs is its own.
-    const KeyPressed keyPressed = keyPressed_;
     for (char16_t code : codes)
-        if (!keyPressed(code)) return;
+        keyPressed_(code);
 }
 
 void TextBox::showAgain() {

@@ -16,8 +16,8 @@ namespace forms::web {
 
 class TextBox final : private BlockView {
 public:
-    // Called with each code before the area acts on the key; returns false once the window is gone.
-    using KeyPressed = std::function<bool(char16_t code)>;
+    // Called with each code before the area acts on the key.
+    using KeyPressed = std::function<void(char16_t code)>;
 
     TextBox(val parent, std::u16string name, KeyPressed keyPressed);
 

@@ -29,6 +29,7 @@ WebPlatform::WebPlatform(const Identity& program)
     : program_(program), desktop_(byId("desktop")), taskbar_(byId("taskbar")) {
     if (desktop_.isNull() || taskbar_.isNull())
         throw std::runtime_error("the page has no desktop (#desktop) or task bar (#taskbar)");
+    enterThrough(*this);
     listeners_.on(val::global("window"), "resize", [this](val) { desktopResized(); });
     // A phone's keyboard or browser bar may cover part of the page without resizing it.
     val viewport = val::global("visualViewport");
@@ -90,10 +91,11 @@ void WebPlatform::forget(WebWindow& window) {
 }
 
 void WebPlatform::desktopResized() {
-    // A maximised window may unload others from its Resize: the list is walked from a copy.
+    // A window's Resize may open another or bring one forward, which changes the list: it is walked from a
+    // copy. None of them goes before the event is over.
     const std::vector<WebWindow*> windows = windows_;
     for (WebWindow* window : windows)
-        if (std::find(windows_.begin(), windows_.end(), window) != windows_.end()) window->desktopResized();
+        window->desktopResized();
 }
 
 void WebPlatform::reportFailure(const char* what, bool programEnds) {
@@ -129,9 +131,6 @@ void WebPlatform::showEnded(const std::u16string& why) {
     again.call<void>("focus");
 }
 
-bool WebPlatform::runLoop(LoopFailures& failures) {
-    onUncaught([&failures](const std::exception& failure) { failures.loopFailed(failure); });
-    return false;
-}
+bool WebPlatform::runLoop() { return false; }
 
 } // namespace forms::web

@@ -22,9 +22,9 @@ public:
     std::unique_ptr<NativeWindow> createWindow(const WindowDesign& design, WindowEvents& events) override;
     // A message window on the desktop; where the program ends, the page says so and offers a new start.
     void reportFailure(const char* what, bool programEnds) override;
-    // The page's loop is the browser's: nothing blocks, the program returns to the browser between events,
-    // and an error that a handler throws comes back from the browser's side to `failures`.
-    bool runLoop(LoopFailures& failures) override;
+    // The page's loop is the browser's: nothing blocks, and the program returns to the browser between
+    // events, each of which comes through the core's edge.
+    bool runLoop() override;
     // The page says that the program has ended and offers to start it again.
     void quit() override;
 

@@ -84,7 +84,7 @@ void focusInPlace(val element) {
 } // namespace
 
 WebWindow::WebWindow(WebPlatform& platform, const WindowDesign& design, WindowEvents& events)
-    : platform_(platform), design_(design), events_(&events), frame_(element("div", "window")),
+    : platform_(platform), design_(design), events_(events), frame_(element("div", "window")),
       titleBar_(element("div", "titlebar", frame_)) {
     const DrawnFrame sizes = drawnFrame(design);
     if (design.border == BorderStyle::FixedToolWindow)
@@ -99,7 +99,7 @@ WebWindow::WebWindow(WebPlatform& platform, const WindowDesign& design, WindowEv
     buildTitleBar();
     if (!design.menu.empty())
         menuBar_ = std::make_unique<MenuBar>(frame_, design.menu,
-                                             [this](const std::string& item) { raiseClick(item); });
+                                             [this](const std::string& item) { events_.click(item); });
     client_ = element("div", "client", frame_);
     if (design.picture && !design.picture->files.empty())
         setStyle(client_, "background-image", "url(" + fileAt(*design.picture, design.picture->width) + ")");
@@ -142,7 +142,6 @@ WebWindow::WebWindow(WebPlatform& platform, const WindowDesign& design, WindowEv
 }
 
 WebWindow::~WebWindow() {
-    events_ = nullptr;
     platform_.forget(*this);
     frame_.call<void>("remove");
     if (!taskButton_.isNull()) taskButton_.call<void>("remove");
@@ -169,9 +168,7 @@ void WebWindow::buildTitleBar() {
         maximiseButton_ = button("title-button maximise", "Maximise");
         listeners_.on(maximiseButton_, "click", [this](val) { toggleMaximised(); });
     }
-    listeners_.on(button("title-button close", "Close"), "click", [this](val) {
-        if (events_) events_->closeRequested(); // the window may be gone after this
-    });
+    listeners_.on(button("title-button close", "Close"), "click", [this](val) { events_.closeRequested(); });
 
     listeners_.on(titleBar_, "pointerdown", [this](val event) {
         if (!event["target"].call<val>("closest", std::string("button")).isNull()) return;
@@ -211,7 +208,7 @@ val WebWindow::buildControl(Control& control) {
     case ControlKind::TextBox: {
         control.textBox = std::make_unique<TextBox>(
             client_, std::u16string(textBoxName),
-            [this, index = controls_.size()](char16_t code) { return raiseKeyPress(index, code); });
+            [this, index = controls_.size()](char16_t code) { events_.keyPress(index, code); });
         val box = control.textBox->node();
         if (const Font* font = fontOf(design_, design)) setFont(box, *font);
         control.textBox->setText(design.text);
@@ -248,7 +245,7 @@ val WebWindow::buildControl(Control& control) {
         setAttribute(button, "type", std::string("button"));
         buttons_.emplace_back(button, appendCaption(button, design.text));
         if (const Font* font = fontOf(design_, design)) setFont(button, *font);
-        listeners_.on(button, "click", [this, name = design.name](val) { raiseClick(name); });
+        listeners_.on(button, "click", [this, name = design.name](val) { events_.click(name); });
         return button;
     }
     }
@@ -319,7 +316,7 @@ void WebWindow::setRect(Rect rect) {
     const bool resized = rect.width != rect_.width || rect.height != rect_.height;
     rect_ = rect;
     applyRect();
-    if (resized && events_) events_->resized(); // the window may be gone after this
+    if (resized) events_.resized();
 }
 
 void WebWindow::startDrag(val event, int edges) {
@@ -383,7 +380,7 @@ void WebWindow::minimise() {
     minimised_ = true;
     setHidden(frame_, true);
     platform_.deactivate(*this);
-    if (events_) events_->resized();
+    events_.resized();
 }
 
 void WebWindow::fromTaskbar() {
@@ -415,7 +412,7 @@ void WebWindow::show() {
         focusFirst();
     else
         focusInPlace(lastFocus_);
-    if (wasMinimised && events_) events_->resized(); // the window may be gone after this
+    if (wasMinimised) events_.resized();
 }
 
 void WebWindow::focusFirst() {
@@ -440,7 +437,7 @@ void WebWindow::keyDown(val event) {
             if (accessKey != letter) continue;
             event.call<void>("preventDefault");
             button.call<void>("focus");
-            button.call<void>("click"); // the window may be gone after this
+            button.call<void>("click");
             return;
         }
     }
@@ -560,17 +557,6 @@ const std::u16string& WebWindow::setTextBoxText(std::size_t textBox, std::u16str
     TextBox& box = *controls_[textBox].textBox;
     box.setText(std::move(text));
     return box.text();
-}
-
-bool WebWindow::raiseKeyPress(std::size_t control, char16_t code) {
-    if (!events_) return false;
-    const std::weak_ptr<int> alive = alive_;
-    events_->keyPress(control, code);
-    return !alive.expired(); // the window may be gone now
-}
-
-void WebWindow::raiseClick(const std::string& item) {
-    if (events_) events_->click(item); // the window may be gone after this
 }
 
 } // namespace forms::web

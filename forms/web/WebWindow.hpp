@@ -69,13 +69,11 @@ private:
     void keyUp(val event);
     void focusFirst();
     void moveFocus(val event);
-    bool raiseKeyPress(std::size_t control, char16_t code);
-    void raiseClick(const std::string& item);
     Rect frameAllowance() const;
 
     WebPlatform& platform_;
     const WindowDesign& design_;
-    WindowEvents* events_;
+    WindowEvents& events_;
     const Scale scale_{96}; // CSS pixels: 15 twips to the pixel
     val frame_, titleBar_, client_ = val::null(), maximiseButton_ = val::null(), taskButton_ = val::null();
     std::unique_ptr<MenuBar> menuBar_;
@@ -86,7 +84,6 @@ private:
     double shrink_ = 1; // a window of a fixed size is drawn smaller where the desktop cannot hold it
     bool shown_ = false, maximised_ = false, minimised_ = false, altAlone_ = false;
     std::optional<Drag> drag_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0); // gone with the window, to tell a handler so
     Listeners listeners_;
 };
 

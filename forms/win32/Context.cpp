@@ -49,8 +49,8 @@ Context::ComApartment::ComApartment() {
 
 Context::ComApartment::~ComApartment() { CoUninitialize(); }
 
-Context::Context(const Identity& program)
-    : instance_(GetModuleHandleW(nullptr)), formClass_(wide(program.name) + std::wstring(L"Form")),
+Context::Context(const Platform& platform, const Identity& program)
+    : platform_(platform), instance_(GetModuleHandleW(nullptr)), formClass_(wide(program.name) + std::wstring(L"Form")),
       textBoxClass_(wide(program.name) + std::wstring(L"TextView")), scale_(screenDpi()) {
     // Loads comctl32 so that the version 6 BUTTON and EDIT classes of the manifest are registered.
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
@@ -86,15 +86,6 @@ const Oleacc* Context::oleacc() {
         }
     }
     return oleacc_.lresultFromObject && oleacc_.accessibleObjectFromWindow ? &oleacc_ : nullptr;
-}
-
-void Context::fail(std::exception_ptr fault) {
-    if (!fault_) fault_ = std::move(fault);
-    PostQuitMessage(1);
-}
-
-void Context::rethrowFailure() {
-    if (fault_) std::rethrow_exception(std::exchange(fault_, nullptr));
 }
 
 } // namespace forms::win32

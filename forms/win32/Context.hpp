@@ -1,7 +1,6 @@
 // What every window of the Win32 backend shares: the module, the window classes, the DPI scale, the
 // pictures, the default control font, the windows that take dialog keys, oleacc.dll for screen readers, and
-// an exception met in a window procedure (it cannot travel through the system's frames, so it waits here for
-// the event loop).
+// the forms core's edge that every window procedure runs through.
 #pragma once
 
 #include "Pictures.hpp"
@@ -11,7 +10,8 @@
 
 #include <unknwn.h>
 
-#include <exception>
+#include "forms/core/Platform.hpp"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +26,7 @@ struct Oleacc {
 
 class Context {
 public:
-    explicit Context(const Identity& program);
+    Context(const Platform& platform, const Identity& program);
     ~Context();
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
@@ -52,19 +52,14 @@ public:
     // cannot be loaded.
     const Oleacc* oleacc();
 
-    void fail(std::exception_ptr fault);
-    bool failed() const { return static_cast<bool>(fault_); }
-    // A window procedure's edge: an error met while a message is routed is the program's failure, told by
-    // fail(); the message then counts as handled.
+    // A window procedure's edge: the message is routed through the forms core's edge, which keeps the
+    // windows it unloads until the procedure is done and stops an error there (the message then counts as
+    // handled).
     template <typename Route> LRESULT guarded(Route&& route) {
-        try {
-            return route();
-        } catch (...) {
-            fail(std::current_exception());
-            return 0;
-        }
+        LRESULT result = 0;
+        platform_.handleEvent([&] { result = route(); });
+        return result;
     }
-    void rethrowFailure();
 
 private:
     // First of all: COM and the picture loader load DLLs on demand, and those come from the system folder
@@ -76,6 +71,7 @@ private:
         ComApartment();
         ~ComApartment();
     } com_;
+    const Platform& platform_;
     HINSTANCE instance_;
     std::wstring formClass_, textBoxClass_;
     Scale scale_;
@@ -84,7 +80,6 @@ private:
     std::vector<HWND> dialogWindows_;
     Oleacc oleacc_;
     bool oleaccTried_ = false;
-    std::exception_ptr fault_;
 };
 
 } // namespace forms::win32

@@ -150,7 +150,7 @@ LRESULT CALLBACK TextBox::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         if (self->filter_)
             if (const std::optional<LRESULT> answer =
                     self->filter_(hwnd, message, wParam, lParam, self->filterData_))
-                return *answer; // the view may be gone with a handler that unloaded its window
+                return *answer;
         return self->route(message, wParam, lParam);
     });
 }
@@ -417,7 +417,7 @@ LRESULT TextBox::route(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN: {
         // The modifiers are asked of the system only for a key that uses them: typing reaches here too.
         const std::optional<BoxKey> key = fromNative(boxKeys, static_cast<int>(wParam));
-        if (key && controller_.key(*key, modifiers())) return 0; // the box may be gone with its window
+        if (key && controller_.key(*key, modifiers())) return 0;
         break;
     }
     case WM_KEYUP:

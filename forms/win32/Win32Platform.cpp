@@ -21,7 +21,7 @@ Win32Platform::~Win32Platform() {
 
 void Win32Platform::prepare() {
     if (context_) return;
-    context_ = std::make_unique<Context>(program_);
+    context_ = std::make_unique<Context>(*this, program_);
     Win32Window::registerClass(context_->instance(), context_->formClass());
     TextBox::registerClass(context_->instance(), context_->textBoxClass());
 }
@@ -39,18 +39,14 @@ void Win32Platform::reportFailure(const char* what, bool programEnds) {
                 MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
-bool Win32Platform::runLoop(LoopFailures&) {
+bool Win32Platform::runLoop() {
     MSG message{};
-    while (!context_->failed() && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (context_->handleDialogKey(message)) continue;
         // Turns key presses into WM_CHAR, which text boxes raise as KeyPress.
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    // The quit that a failure posts to end any nested loop is taken back: left pending, it would close
-    // the message box that reports the failure as soon as it opened.
-    if (context_->failed()) PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-    context_->rethrowFailure();
     return true;
 }
 

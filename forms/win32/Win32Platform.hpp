@@ -23,8 +23,7 @@ public:
     // A message box with the program's name, in front of its active window if it has one.
     void reportFailure(const char* what, bool programEnds) override;
 
-    // Also ends, rethrowing it, when a window procedure met an exception.
-    bool runLoop(LoopFailures& failures) override;
+    bool runLoop() override;
     void quit() override;
 
 private:

@@ -274,7 +274,7 @@ void Win32Window::unregisterClass(HINSTANCE instance, const wchar_t* name) {
     UnregisterClassW(name, instance);
 }
 
-// Exceptions stop here: they cannot unwind through the system's frames, so the event loop rethrows them.
+// The forms core's edge: exceptions stop there, as they cannot unwind through the system's frames.
 LRESULT CALLBACK Win32Window::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* self = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
@@ -286,7 +286,6 @@ LRESULT CALLBACK Win32Window::windowProc(HWND hwnd, UINT message, WPARAM wParam,
     return self->context_.guarded([&] { return self->route(message, wParam, lParam); });
 }
 
-// After any event the window may be gone (a handler may unload it): each case returns straight after it.
 LRESULT Win32Window::route(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SIZE:
@@ -366,13 +365,8 @@ LRESULT CALLBACK Win32Window::controlProc(HWND hwnd, UINT message, WPARAM wParam
     if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, controlProc, index);
     Win32Window* self = of(GetParent(hwnd));
     if (!self || message == WM_NCDESTROY) return DefSubclassProc(hwnd, message, wParam, lParam);
-    Context& context = self->context_;
-    try {
-        return self->routeControl(hwnd, self->controls_[index], message, wParam, lParam);
-    } catch (...) {
-        context.fail(std::current_exception());
-        return 0;
-    }
+    return self->context_.guarded(
+        [&] { return self->routeControl(hwnd, self->controls_[index], message, wParam, lParam); });
 }
 
 // Every control with a window of its own answers screen readers with the program's object for it, which

@@ -1,6 +1,6 @@
 // Windows that Qt itself refuses to build, at start-up and from the menu, and a handler's exception that no
 // one expects: what stderr says, the exit code, and that no widget of the window is left over.
-#include "forms/qt/GuardedApplication.hpp"
+#include "BackendTestMain.hpp"
 #include "forms/qt/QtPlatform.hpp"
 #include "forms/qt/TextBox.hpp"
 #include "ui/FrmPad.hpp"
@@ -172,10 +172,5 @@ private Q_SLOTS:
     }
 };
 
-// The program's own application, with its edge for exceptions.
-int main(int argc, char* argv[]) {
-    forms::qt::GuardedApplication application(argc, argv);
-    FailureTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+GROMFPAD_QTEST_MAIN(FailureTest)
 #include "FailureTest.moc"

@@ -131,7 +131,8 @@ public:
     void reportFailure(const char* what, bool programEnds) override {
         platform_.reportFailure(what, programEnds);
     }
-    bool runLoop(forms::LoopFailures& failures) override { return platform_.runLoop(failures); }
+    void connect(forms::EventEdge* edge) override { platform_.connect(edge); }
+    bool runLoop() override { return platform_.runLoop(); }
     void quit() override { platform_.quit(); }
 
 private:

@@ -2,6 +2,7 @@
 // Windows build receives, nothing is ever inserted, the text reads back exactly as assigned, and the keys,
 // mouse, wheel and scroll bars move the caret, the selection and the view.
 #include "forms/qt/TextBox.hpp"
+#include "BackendTestMain.hpp"
 #include "forms/qt/QtPlatform.hpp"
 #include "ui/FrmPad.hpp"
 #include "ui/Identity.hpp"
@@ -679,5 +680,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TextBoxTest)
+GROMFPAD_QTEST_MAIN(TextBoxTest)
 #include "TextBoxTest.moc"

@@ -1,6 +1,8 @@
 // Windows unloaded by their own handlers, from inside the very event that raised them, on the Qt platform:
-// the event returns through the widgets of a window that is gone, so they must still be there then, and
-// gone for good once the event loop takes over. The sanitized build checks every access on the way.
+// the backend's own code after the handler (the text box acting on the key, Qt's delivery of the event)
+// runs on widgets that are still there, and the window is destroyed as the event returns to Qt, not later.
+// The sanitized build checks every access on the way.
+#include "BackendTestMain.hpp"
 #include "forms/core/Forms.hpp"
 #include "forms/qt/QtPlatform.hpp"
 #include "forms/qt/TextBox.hpp"
@@ -97,7 +99,6 @@ private Q_SLOTS:
     void cleanup() {
         runtime.reset();
         platform.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void handlerUnloadsItsOwnWindow_data() {
@@ -138,13 +139,10 @@ private Q_SLOTS:
         }
         QCOMPARE(codes, codesSeen);
         QVERIFY(!runtime->isLoaded("frmGone"));
+        QVERIFY2(!gone, "the unloaded window is still there after its event");
         QVERIFY(platform->quitRequested());
-        QVERIFY2(gone && !gone->isVisible(),
-                 "the unloaded window is not merely hidden until the event is over");
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY2(!gone, "the unloaded window was never destroyed");
     }
 };
 
-QTEST_MAIN(UnloadTest)
+GROMFPAD_QTEST_MAIN(UnloadTest)
 #include "UnloadTest.moc"

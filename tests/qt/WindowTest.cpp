@@ -1,6 +1,7 @@
 // The whole program on the Qt platform under the offscreen platform, for what the table of behaviour cannot
 // say: the windows as built from their designs, the form's size in twips, how the About window draws its
 // windowless controls, and how screen readers find them.
+#include "BackendTestMain.hpp"
 #include "forms/qt/QtPlatform.hpp"
 #include "forms/qt/Scale.hpp"
 #include "forms/qt/TextBox.hpp"
@@ -339,5 +340,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(WindowTest)
+GROMFPAD_QTEST_MAIN(WindowTest)
 #include "WindowTest.moc"
