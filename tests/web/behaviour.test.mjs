@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { element } from './elements.mjs';
 import { programFixture } from './fixture.mjs';
-import { shownText } from './lib.mjs';
+import { mouseDrag, shownText } from './lib.mjs';
 
 const readJson = (path) => JSON.parse(readFileSync(new URL(path, import.meta.url), 'utf8'));
 const table = readJson('../behaviour/cases.json');
@@ -168,12 +168,8 @@ async function accessKey(page, selector, name) {
 async function drag(page, selector, dx, dy) {
   const box = await element(page, selector).boundingBox();
   assert.ok(box, `${selector} is not shown`);
-  const x = box.x + box.width / 2;
-  const y = box.y + box.height / 2;
-  await page.mouse.move(x, y);
-  await page.mouse.down();
-  await page.mouse.move(x + dx, y + dy, { steps: 5 });
-  await page.mouse.up();
+  const from = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  await mouseDrag(page, from, { x: from.x + dx, y: from.y + dy });
 }
 
 const rectOf = (page, selector) => page.evaluate((selector) => {

@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { needsWatch, startEngine } from './engines/index.mjs';
 import { element } from './elements.mjs';
-import { pageFolder, programStarted, serve, shownText } from './lib.mjs';
+import { mouseDrag, pageFolder, programStarted, serve, shownText } from './lib.mjs';
 import { programFixture } from './fixture.mjs';
 
 const { fresh, needs, engine, concurrency } = programFixture();
@@ -242,10 +242,7 @@ describe('the clipboard', () => {
     await play(page, [type('abc'), 'Enter', type('abcde')]);
     // From before the "r" of "gro" to before the "m" of "gromf".
     const [from, to] = await pointsAt(page, [1, 'gro\ngro'.length]);
-    await page.mouse.move(from.x, from.y);
-    await page.mouse.down();
-    await page.mouse.move(to.x, to.y, { steps: 5 });
-    await page.mouse.up();
+    await mouseDrag(page, from, to);
     await page.press('Control+c');
     assert.equal(await clipboardText(page), 'ro\ngro', 'the clipboard');
     assert.equal(await shownText(page), 'gro\ngromf!');
@@ -304,10 +301,8 @@ describe('the main window', { concurrency }, () => {
   test('dragging the title bar moves the window and keeps its size', fresh(async (page) => {
     const before = await padGeometry(page);
     const caption = await element(page, `${pad} .caption`).boundingBox();
-    await page.mouse.move(caption.x + 40, caption.y + caption.height / 2);
-    await page.mouse.down();
-    await page.mouse.move(caption.x + 90, caption.y + caption.height / 2 + 30, { steps: 5 });
-    await page.mouse.up();
+    const y = caption.y + caption.height / 2;
+    await mouseDrag(page, { x: caption.x + 40, y }, { x: caption.x + 90, y: y + 30 });
     const after = await padGeometry(page);
     assert.deepEqual(after.outer, { ...before.outer, left: before.outer.left + 50, top: before.outer.top + 30 });
     assertTextAreaFits(after, 'after the move');
@@ -327,12 +322,8 @@ describe('the main window', { concurrency }, () => {
     test(`dragging ${name} resizes the window, and the text area fills its client area`, fresh(async (page) => {
       const before = await padGeometry(page);
       const handle = await element(page, `${pad} .grip-${grip}`).boundingBox();
-      const x = handle.x + handle.width / 2;
-      const y = handle.y + handle.height / 2;
-      await page.mouse.move(x, y);
-      await page.mouse.down();
-      await page.mouse.move(x + dx, y + dy, { steps: 5 });
-      await page.mouse.up();
+      const from = { x: handle.x + handle.width / 2, y: handle.y + handle.height / 2 };
+      await mouseDrag(page, from, { x: from.x + dx, y: from.y + dy });
       const after = await padGeometry(page);
       assert.deepEqual(after.outer, expect(before.outer), 'outer frame');
       assertTextAreaFits(after, `after dragging ${name}`);

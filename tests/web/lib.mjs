@@ -71,6 +71,14 @@ export function launch() {
 }
 
 // The text area's text as it shows it: its blocks of lines, each line break a "\n".
+// A drag with the mouse's left button from one point of the page to another, in five moves.
+export async function mouseDrag(page, from, to) {
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  await page.mouse.move(to.x, to.y, { steps: 5 });
+  await page.mouse.up();
+}
+
 export function shownText(page) {
   return page.evaluate(() =>
     [...document.querySelectorAll('[data-form=frmPad] .textbox .block')].map((block) => block.textContent).join('\n'));
