@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -336,6 +337,19 @@ bool FormWindow::raiseKeyPress(std::size_t control, char16_t code) {
 
 void FormWindow::raiseClick(const std::string& item) {
     if (events_) GuardedApplication::runEvent([&] { events_->click(item); });
+}
+
+// F10 alone chooses the menu bar, its menus still closed, as on Windows: a key that no control takes comes
+// here. Qt's menu bar knows no such key, only Alt pressed and let go alone, so it is told that; from then on
+// its own keys hold (Down or Enter opens the title, Escape gives the keyboard back, F10 again leaves it).
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_F10 || event->modifiers() != Qt::NoModifier || design_.menu.empty())
+        return QMainWindow::keyPressEvent(event);
+    event->accept();
+    QKeyEvent altPressed(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &altPressed);
+    QKeyEvent altReleased(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &altReleased);
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
