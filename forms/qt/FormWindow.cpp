@@ -15,8 +15,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionMenuItem>
 #include <QWindow>
 
 #include <algorithm>
@@ -56,6 +58,25 @@ QString familyFor(const std::u16string& name) {
     return QStringLiteral("DejaVu Sans");
 }
 
+// Fusion draws a menu title highlighted only while its menu is open. One that the keyboard has chosen, its
+// menu closed (after F10, or Escape out of its menu), is drawn so too: the user must see where the keys go.
+class MenuBarStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuBarItem && item && item->state.testFlag(State_Selected) && widget &&
+            widget->hasFocus()) {
+            QStyleOptionMenuItem chosen(*item);
+            chosen.state |= State_Sunken;
+            return QProxyStyle::drawControl(element, &chosen, painter, widget);
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
 } // namespace
 
 FormWindow::FormWindow(const WindowDesign& design, WindowEvents& events, const Pictures& pictures)
@@ -69,7 +90,14 @@ FormWindow::FormWindow(const WindowDesign& design, WindowEvents& events, const P
     client_->setObjectName(QStringLiteral("client"));
     setCentralWidget(client_);
 
-    if (!design.menu.empty()) buildMenu(menuBar(), design.menu);
+    if (!design.menu.empty()) {
+        buildMenu(menuBar(), design.menu);
+        // The bar's child, so that it goes with it; a widget whose style has gone falls back on the
+        // application's.
+        auto* style = new MenuBarStyle;
+        style->setParent(menuBar());
+        menuBar()->setStyle(style);
+    }
     buildControls();
 
     const QSize client(scale_.pixels(design.clientWidth), scale_.pixels(design.clientHeight));
