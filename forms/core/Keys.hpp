@@ -50,6 +50,10 @@ constexpr bool copiesFirst(std::u16string_view codes) { return codes == u"\x03";
 // desktop's own text boxes leave Ctrl+Shift+Insert alone; with Alt it is the menu bar's.
 constexpr bool insertCopies(bool shift, bool ctrl, bool alt) { return ctrl && !shift && !alt; }
 
+// F10 alone chooses a window's menu bar, its menus still closed, as on Windows; Shift+F10 is the text box's
+// context menu, and F10 with Ctrl or Alt is nobody's.
+constexpr bool f10ChoosesMenuBar(bool shift, bool ctrl, bool alt) { return !shift && !ctrl && !alt; }
+
 // Ctrl+A's code, 1, goes to the program as any other code does; after it, the text box selects its whole
 // text where the platform's own text boxes do so. Ctrl+Shift+A makes the same code and selects nothing.
 constexpr bool selectsAllAfter(const KeyEvent& key, std::u16string_view codes, const Conventions& platform) {

@@ -4,17 +4,21 @@
 #include "ClientArea.hpp"
 #include "TextBox.hpp"
 #include "X11.hpp"
+#include "forms/core/Keys.hpp"
 #include "forms/core/ScreenReader.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionMenuItem>
 #include <QWindow>
 
 #include <algorithm>
@@ -54,6 +58,25 @@ QString familyFor(const std::u16string& name) {
     return QStringLiteral("DejaVu Sans");
 }
 
+// Fusion draws a menu title highlighted only while its menu is open. One that the keyboard has chosen, its
+// menu closed (after F10, or Escape out of its menu), is drawn so too: the user must see where the keys go.
+class MenuBarStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuBarItem && item && item->state.testFlag(State_Selected) && widget &&
+            widget->hasFocus()) {
+            QStyleOptionMenuItem chosen(*item);
+            chosen.state |= State_Sunken;
+            return QProxyStyle::drawControl(element, &chosen, painter, widget);
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
 } // namespace
 
 FormWindow::FormWindow(const Platform& platform, const WindowDesign& design, WindowEvents& events,
@@ -68,7 +91,14 @@ FormWindow::FormWindow(const Platform& platform, const WindowDesign& design, Win
     client_->setObjectName(QStringLiteral("client"));
     setCentralWidget(client_);
 
-    if (!design.menu.empty()) buildMenu(menuBar(), design.menu);
+    if (!design.menu.empty()) {
+        buildMenu(menuBar(), design.menu);
+        // The bar's child, so that it goes with it; a widget whose style has gone falls back on the
+        // application's.
+        auto* style = new MenuBarStyle;
+        style->setParent(menuBar());
+        menuBar()->setStyle(style);
+    }
     buildControls();
 
     const QSize client(scale_.pixels(design.clientWidth), scale_.pixels(design.clientHeight));
@@ -323,6 +353,21 @@ void FormWindow::paintControl(QPainter& painter, const Control& control) const {
         break;
     }
     painter.restore();
+}
+
+// F10 alone chooses the menu bar, its menus still closed, as on Windows: a key that no control takes comes
+// here. Qt's menu bar knows no such key, only Alt pressed and let go alone, so it is told that; from then on
+// its own keys hold (Down or Enter opens the title, Escape gives the keyboard back, F10 again leaves it).
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers held = event->modifiers();
+    if (event->key() != Qt::Key_F10 || design_.menu.empty() ||
+        !f10ChoosesMenuBar(held & Qt::ShiftModifier, held & Qt::ControlModifier, held & Qt::AltModifier))
+        return QMainWindow::keyPressEvent(event);
+    event->accept();
+    QKeyEvent altPressed(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &altPressed);
+    QKeyEvent altReleased(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &altReleased);
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {

@@ -44,6 +44,7 @@ public:
     const std::u16string& setTextBoxText(std::size_t index, std::u16string text);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -352,9 +352,9 @@ void TextBox::changeEvent(QEvent* event) {
 
 void TextBox::keyPressEvent(QKeyEvent* event) {
     if (event->modifiers().testFlag(Qt::AltModifier)) return event->ignore(); // the menu bar's
-    event->accept();
-    if (const std::optional<BoxKey> key = fromNative(boxKeys, event->key()))
-        controller_.key(*key, modifiersOf(event->modifiers()));
+    // A key of the box's that the controller leaves (F10 alone) goes on to the window.
+    const std::optional<BoxKey> key = fromNative(boxKeys, event->key());
+    event->setAccepted(!key || controller_.key(*key, modifiersOf(event->modifiers())));
 }
 
 void TextBox::mousePressEvent(QMouseEvent* event) {

@@ -198,7 +198,8 @@ bool ScriptedWindow::menuKey(const forms::KeyEvent& key, std::optional<forms::Bo
         const std::vector<forms::MenuDesign>& items = openMenu_->items;
         if (boxKey == forms::BoxKey::Down || boxKey == forms::BoxKey::Up) {
             const std::size_t step = boxKey == forms::BoxKey::Down ? 1 : items.size() - 1;
-            do highlighted_ = (highlighted_ + step) % items.size();
+            do
+                highlighted_ = (highlighted_ + step) % items.size();
             while (forms::isSeparator(items[highlighted_]));
             return true;
         }
@@ -217,7 +218,8 @@ bool ScriptedWindow::menuKey(const forms::KeyEvent& key, std::optional<forms::Bo
             menuOpened(byAccessKey(design_.menu));
         return true;
     }
-    if (boxKey == forms::BoxKey::F10 && !key.shift && !key.ctrl && !design_.menu.empty()) {
+    if (boxKey == forms::BoxKey::F10 && forms::f10ChoosesMenuBar(key.shift, key.ctrl, key.alt) &&
+        !design_.menu.empty()) {
         menuBarChosen_ = true;
         return true;
     }
@@ -297,7 +299,8 @@ void ScriptedPlatform::toFront(ScriptedWindow* window) {
 void ScriptedPlatform::activate(ScriptedWindow& window) { toFront(&window); }
 
 ScriptedWindow* ScriptedPlatform::active() const {
-    auto front = std::find_if(windows_.rbegin(), windows_.rend(), [](const ScriptedWindow* window) { return window->visible(); });
+    auto front = std::find_if(windows_.rbegin(), windows_.rend(),
+                              [](const ScriptedWindow* window) { return window->visible(); });
     return front == windows_.rend() ? nullptr : *front;
 }
 

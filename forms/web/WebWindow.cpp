@@ -441,7 +441,7 @@ void WebWindow::keyDown(val event) {
             return;
         }
     }
-    if (key == u"F10" && !alt && !ctrl && !event["shiftKey"].as<bool>() && menuBar_) {
+    if (key == u"F10" && f10ChoosesMenuBar(event["shiftKey"].as<bool>(), ctrl, alt) && menuBar_) {
         event.call<void>("preventDefault");
         menuBar_->enterBar();
     } else if (key == u"Tab" && !alt && !ctrl) {

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
@@ -213,6 +214,56 @@ private Q_SLOTS:
         QTest::keyClick(menu, Qt::Key_G);
         QTRY_COMPARE(clicks, (QStringList{"mnuFile", "mnuFileGo"}));
         runtime->unload("frmTitled");
+    }
+
+    // F10 alone chooses the menu bar, its menus closed; Down opens the first title's menu, and Escape closes
+    // it and leaves the title chosen; Escape or F10 in the chosen bar gives the keyboard back to the text
+    // area. No key of these reaches the text.
+    void f10ChoosesTheMenuBar() {
+        QWindow* handle = pad()->windowHandle();
+        auto* bar = pad()->findChild<QMenuBar*>();
+        auto* menu = pad()->findChild<QMenu*>("mnuFile");
+        QTRY_VERIFY(text1()->hasFocus());
+        QTest::keyClick(handle, Qt::Key_F10);
+        QTRY_COMPARE(bar->activeAction(), menu->menuAction());
+        QVERIFY(bar->hasFocus());
+        QVERIFY(!menu->isVisible());
+        QTest::keyClick(handle, Qt::Key_Down);
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(handle, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(bar->activeAction(), menu->menuAction());
+        QTest::keyClick(handle, Qt::Key_Escape);
+        QTRY_VERIFY(text1()->hasFocus());
+        QCOMPARE(bar->activeAction(), nullptr);
+        QTest::keyClick(handle, Qt::Key_F10);
+        QTRY_VERIFY(bar->hasFocus());
+        QTest::keyClick(handle, Qt::Key_Escape);
+        QTRY_VERIFY(text1()->hasFocus());
+        QTest::keyClick(handle, Qt::Key_F10);
+        QTRY_VERIFY(bar->hasFocus());
+        QTest::keyClick(handle, Qt::Key_F10);
+        QTRY_VERIFY(text1()->hasFocus());
+        QCOMPARE(bar->activeAction(), nullptr);
+        QVERIFY(text1()->text().empty());
+    }
+
+    // With Ctrl or Alt, F10 leaves the menu bar alone and the keyboard where it is.
+    void f10WithCtrlOrAltIsNotTheMenuBars_data() {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Ctrl+F10") << int(Qt::ControlModifier);
+        QTest::newRow("Alt+F10") << int(Qt::AltModifier);
+    }
+
+    void f10WithCtrlOrAltIsNotTheMenuBars() {
+        QFETCH(int, modifiers);
+        auto* bar = pad()->findChild<QMenuBar*>();
+        QTRY_VERIFY(text1()->hasFocus());
+        QTest::keyClick(pad()->windowHandle(), Qt::Key_F10, Qt::KeyboardModifiers(modifiers));
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->activeAction(), nullptr);
+        QVERIFY(text1()->hasFocus());
+        QVERIFY(text1()->text().empty());
     }
 
     void aboutDrawsTransparentLabelsOverTheBackdrop() {

@@ -273,14 +273,15 @@ class Program:
         self.click(x + width // 2, y + height // 2)
 
     def menu(self, path, by):
-        title_name, item_name = path
+        """Opens the menu of path's title, then chooses its item; a title alone only opens its menu."""
+        title_name, *item_name = path
         title = self.find("menu item", title_name, within=self.find("menu bar"))
         if title is None:
             raise CaseFailed("no menu titled %r" % title_name)
         popup = title.getChildAtIndex(0)
-        item = self.find("menu item", item_name, within=popup)
-        if item is None:
-            raise CaseFailed("no item %r in the menu %r" % (item_name, title_name))
+        item = self.find("menu item", item_name[0], within=popup) if item_name else None
+        if item_name and item is None:
+            raise CaseFailed("no item %r in the menu %r" % (item_name[0], title_name))
         # openbox sometimes closes a menu just opened: open it again until it stays open. Nothing else is
         # pressed in between, as a stray Escape would reach the text area as a key of its own.
         for _ in range(5):
@@ -295,6 +296,8 @@ class Program:
                     break
         else:
             raise CaseFailed("the menu %r never stayed open" % title_name)
+        if item is None:
+            return
         if by == "keys":
             self.keys(access_key(item))
         else:
