@@ -8,7 +8,8 @@ accessibility bus, several cases at a time (GROMFPAD_BEHAVIOUR_JOBS, 6 unless se
 clicks from xdotool, the clipboard set by xclip as another program would. State is read back as an
 assistive tool reads it: windows, the focus and the text area's text over AT-SPI, the clipboard with xclip,
 sizes from the X server and the window manager's frame. Prints each case not run with its reason, and fails
-naming the run, the case, the step and what was expected and got. Exits 77 when a tool it needs is missing.
+naming the run, the case, the step and what was expected and got. A missing tool skips it in a developer's
+tree and fails it under make test (xdesktop.missing).
 Run it with Debian's own /usr/bin/python3: pyatspi and gi are Debian's packages.
 """
 import concurrent.futures
@@ -22,8 +23,10 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-CASES = os.path.join(HERE, "..", "behaviour", "cases.json")
-CONVENTIONS = os.path.join(HERE, "..", "..", "forms", "core", "conventions.json")
+sys.path.insert(0, os.path.join(HERE, "..", "behaviour"))
+import xdesktop  # noqa: E402 (what the desktop drivers share, beside the table)
+from xdesktop import keysym, with_line_breaks  # noqa: E402
+
 PLATFORM = "linux"
 TOOLS = {"bare": ["Xvfb", "xdotool", "xclip", "xwininfo", "xprop", "dbus-run-session"]}
 TOOLS["openbox"] = TOOLS["bare"] + ["openbox"]
@@ -32,33 +35,6 @@ TOOLS["openbox"] = TOOLS["bare"] + ["openbox"]
 SETTLE_SECONDS = 5
 START_SECONDS = 30
 CASE_SECONDS = 240
-
-# The table's key names as xdotool's keysyms; a character or F1 to F12 is its own.
-KEYSYMS = {
-    "Enter": "Return", "Backspace": "BackSpace", "Space": "space", "Tab": "Tab", "Escape": "Escape",
-    "Delete": "Delete", "Insert": "Insert", "Home": "Home", "End": "End", "PageUp": "Prior",
-    "PageDown": "Next", "ArrowLeft": "Left", "ArrowUp": "Up", "ArrowRight": "Right", "ArrowDown": "Down",
-    "Numpad+": "KP_Add", "Numpad*": "KP_Multiply", "Shift": "Shift_L", "Ctrl": "Control_L",
-    "/": "slash", "[": "bracketleft", "]": "bracketright", "\\": "backslash", ",": "comma", ".": "period",
-    ";": "semicolon", "'": "apostrophe", "-": "minus", "=": "equal", "`": "grave",
-}
-MODIFIERS = {"Ctrl": "ctrl", "Shift": "shift", "Alt": "alt"}
-
-
-def keysym(key):
-    """Ctrl+Shift+Home as ctrl+shift+Home."""
-    parts = key.split("+")
-    # "Numpad+" and "Ctrl+Numpad+" end in the separator itself.
-    if key.endswith("Numpad+"):
-        parts = parts[:-2] + ["Numpad+"]
-    *mods, last = parts
-    return "+".join([MODIFIERS[m] for m in mods] + [KEYSYMS.get(last, last)])
-
-
-def breaks_as(text, line_break):
-    """The text with each line break (CR LF, a lone CR, a lone LF) written as line_break."""
-    return text.replace("\r\n", "\n").replace("\r", "\n").replace("\n", line_break)
-
 
 class CaseFailed(Exception):
     pass
@@ -92,14 +68,9 @@ class Program:
         self.until(lambda: self.focus() == "Text", 10)
 
     def start_display(self):
-        read, write = os.pipe()
         log = open(os.path.join(self.work, "xvfb.log"), "w")
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten",
-                                 "tcp"], pass_fds=[write], stderr=log)
+        xvfb, number = xdesktop.start_xvfb(log)
         self.processes.append(xvfb)
-        os.close(write)
-        with os.fdopen(read) as told:
-            number = told.readline().strip()
         if not number:
             raise CaseFailed("start: Xvfb did not start")
         os.environ["DISPLAY"] = ":" + number
@@ -248,11 +219,11 @@ class Program:
         return (field("Absolute upper-left X") - left, field("Absolute upper-left Y") - top,
                 field("Width") + left + right, field("Height") + top + bottom)
 
-    def text_area_fits(self, fits):
+    def text_area_fits(self, table):
         _, _, width, height = self.outer()
         area = self.find("text", "Text")
         _, _, area_width, area_height = self.extents(area)
-        want = [max(0, width - fits["across"]), max(0, height - fits["down"])]
+        want = xdesktop.fitting(table, [width, height])
         return [area_width, area_height] == want, "outer %d x %d, text area %d x %d" % (
             width, height, area_width, area_height)
 
@@ -455,20 +426,11 @@ def do(program, action):
         raise CaseFailed("an action this driver does not know: %s" % json.dumps(action))
 
 
-def resolve(want, rules):
-    """An expectation's value on this platform: a rule's then or else, or the value itself."""
-    if isinstance(want, dict) and "rule" in want:
-        if want["rule"] not in rules:
-            raise CaseFailed("no rule %r for %s in conventions.json" % (want["rule"], PLATFORM))
-        return want["then"] if rules[want["rule"]] else want["else"]
-    return want
-
-
 def check(program, what, want, table, rules):
     """(holds, what was got) for one expectation."""
     if what == "text":
         got = program.text()
-        return got is not None and breaks_as(got, "\n") == breaks_as(want, "\n"), got
+        return got is not None and with_line_breaks(got, "\n") == with_line_breaks(want, "\n"), got
     if what == "windows":
         got = program.windows()
         return got == sorted(want), got
@@ -480,7 +442,7 @@ def check(program, what, want, table, rules):
         return got == want, got
     if what == "copied":
         got = program.copied()
-        return got == breaks_as(want, rules["clipboardLineBreak"]), got
+        return got == with_line_breaks(want, rules["clipboardLineBreak"]), got
     if what == "menuOpen":
         got = program.menu_open()
         return got == want, got
@@ -492,7 +454,7 @@ def check(program, what, want, table, rules):
     if what == "textArea":
         if want != "fits":
             raise CaseFailed("textArea can only be \"fits\", not %r" % want)
-        return program.text_area_fits(table["textAreaFits"])
+        return program.text_area_fits(table)
     if what == "outerSize":
         got = list(program.outer()[2:])
         return got == want, got
@@ -509,7 +471,7 @@ def run_case(binary, desktop, table, rules, case, work):
                     do(program, action)
                 except CaseFailed as failure:
                     raise CaseFailed("step %d, %s: %s" % (number, json.dumps(action), failure))
-            expected = {what: resolve(want, rules) for what, want in step.get("expect", {}).items()}
+            expected = {what: xdesktop.resolve(want, rules) for what, want in step.get("expect", {}).items()}
             time.sleep(0.2)  # the last key's answer is on its way
             results = {}
 
@@ -542,14 +504,9 @@ def run_case(binary, desktop, table, rules, case, work):
             program.end()
 
 
-def load():
-    with open(CASES) as cases, open(CONVENTIONS) as conventions:
-        return json.load(cases), json.load(conventions)["platforms"][PLATFORM]
-
-
 def one(binary, desktop, index, work):
     """A single case, in this process's own D-Bus session: writes why it failed to WORK/failed."""
-    table, rules = load()
+    table, rules = xdesktop.load(PLATFORM)
     passed, why = run_case(binary, desktop, table, rules, table["cases"][index], work)
     if not passed:
         with open(os.path.join(work, "failed"), "w") as told:
@@ -598,18 +555,16 @@ def main(argv):
     run_name = PLATFORM + "-" + desktop
     for tool in TOOLS[desktop]:
         if shutil.which(tool) is None:
-            print("SKIP: %s is not installed (tools/deps.sh linux installs it)" % tool)
-            sys.exit(77)
+            xdesktop.missing("%s is not installed (tools/deps.sh linux installs it)" % tool)
     # Only looked for here: importing it would join a session bus, and each case has its own.
     if importlib.util.find_spec("pyatspi") is None:
-        print("SKIP: %s cannot import pyatspi (tools/deps.sh linux installs python3-pyatspi)" % sys.executable)
-        sys.exit(77)
-    table, _ = load()
+        xdesktop.missing("%s cannot import pyatspi (tools/deps.sh linux installs python3-pyatspi)" % sys.executable)
+    table, _ = xdesktop.load(PLATFORM)
     chosen = [int(n) - 1 for n in argv[3:]] or range(len(table["cases"]))
     to_run = []
     for index in chosen:
         case = table["cases"][index]
-        reason = case.get("not", {}).get(run_name) or case.get("not", {}).get(PLATFORM)
+        reason = xdesktop.not_run(case, run_name, PLATFORM)
         if reason:
             print("not run on %s: case %d, \"%s\": %s" % (run_name, index + 1, case["name"], reason))
         else:

@@ -2,7 +2,8 @@
 """The table of behaviour (tests/behaviour/cases.json) on gromfpad.exe under Wine, one case a run.
 
     behaviour.py --count      how many cases the table holds (for CTest's registration)
-    behaviour.py N            runs case N (from 0) on a display, prefix and program of its own
+    behaviour.py N            runs case N (counted from 1, as every driver counts) on a display, prefix
+                              and program of its own
 
 Keys and clicks are real X input from xdotool into Wine's virtual desktop; the program's state is read back
 by gromfpad-probe.exe as an assistive tool reads it: the text box's text, windows by caption, the focus by
@@ -17,44 +18,16 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "behaviour"))
+import xdesktop  # noqa: E402 (what the desktop drivers share, beside the table)
+from xdesktop import char_key, keysym  # noqa: E402
+
 RUN, PLATFORM = "windows", "windows"
-REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 DESKTOP = "gromfbehaviour"
 WAIT = 8.0  # seconds an expectation may take to hold: Wine answers X events in its own time
 SKIPPED = 77
 
-with open(os.path.join(REPO, "tests/behaviour/cases.json"), encoding="utf-8") as f:
-    TABLE = json.load(f)
-with open(os.path.join(REPO, "forms/core/conventions.json"), encoding="utf-8") as f:
-    CONVENTIONS = json.load(f)["platforms"][PLATFORM]
-
-# The table's key names as X keysyms; a character names its own key, as on a US keyboard.
-KEYSYMS = {"Enter": "Return", "Backspace": "BackSpace", "Space": "space", "PageUp": "Prior", "PageDown": "Next",
-           "ArrowLeft": "Left", "ArrowUp": "Up", "ArrowRight": "Right", "ArrowDown": "Down",
-           "Numpad+": "KP_Add", "Numpad*": "KP_Multiply", "Shift": "Shift_L", "Ctrl": "Control_L", "Alt": "Alt_L"}
-MODIFIERS = {"Ctrl": "ctrl", "Shift": "shift", "Alt": "alt"}
-CHARACTERS = {" ": "space", ",": "comma", ".": "period", "/": "slash", ";": "semicolon", "'": "apostrophe",
-              "[": "bracketleft", "]": "bracketright", "\\": "backslash", "-": "minus", "=": "equal", "`": "grave"}
-SHIFTED = dict(zip('!@#$%^&*()_+{}|:"<>?~', "1234567890-=[]\\;',./`"))
-
-
-def char_key(c):
-    """The key (with Shift where the US layout needs it) that types c: xdotool's own typing can lose
-    characters that are not on the keymap."""
-    if c in SHIFTED:
-        return "shift+" + char_key(SHIFTED[c])
-    if c.isupper():
-        return "shift+" + c.lower()
-    if c.isalnum():
-        return c
-    return CHARACTERS[c]
-
-
-def keysym(name):
-    """A key of the table ("Ctrl+Shift+Home", "Numpad+") as xdotool names it ("ctrl+shift+Home")."""
-    mods, key = (name[:-len("Numpad+")], "Numpad+") if name.endswith("Numpad+") else name.rpartition("+")[::2]
-    key = KEYSYMS.get(key) or (key if len(key) > 1 else char_key(key))
-    return "+".join([MODIFIERS[m] for m in mods.split("+") if m] + [key])
+TABLE, CONVENTIONS = xdesktop.load(PLATFORM)
 
 
 def unescape(quoted):
@@ -71,11 +44,6 @@ def unescape(quoted):
             out.append(raw[i])
             i += 1
     return out.decode("utf-8")
-
-
-def with_line_breaks(text, line_break):
-    """The text as the platform's clipboard takes it: each CR LF, lone CR and lone LF written its way."""
-    return re.sub(r"\r\n|\r|\n", lambda _: line_break, text)
 
 
 class Failure(Exception):
@@ -107,12 +75,7 @@ class Session:
         self.env.update(HOME=f"{work}/home", XDG_RUNTIME_DIR=f"{work}/xdg", WINEPREFIX=prefix,
                         WINEARCH="win32", WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
         self.logs = open(os.path.join(work, "wine.log"), "wb")
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten",
-                                      "tcp"], pass_fds=[write], stdout=self.logs, stderr=self.logs)
-        os.close(write)
-        with os.fdopen(read) as numbers:
-            number = numbers.readline().strip()
+        self.xvfb, number = xdesktop.start_xvfb(self.logs)
         if not number:
             raise Failure("Xvfb did not start")
         self.env["DISPLAY"] = ":" + number
@@ -310,21 +273,15 @@ class Session:
         if what == "textArea":
             outer = self.box("window", self.main, key="outer")
             area = self.box("control", self.main, "GromfPadTextView", key="box")
-            return "fits" if outer and area and area[2:] == fitting(outer[2:]) else f"{area} in outer {outer}"
+            return "fits" if outer and area and area[2:] == xdesktop.fitting(TABLE, outer[2:]) else f"{area} in outer {outer}"
         raise Failure(f"an expectation this driver does not know: {what}")
-
-
-def fitting(outer):
-    rule = TABLE["textAreaFits"]
-    return [max(0, outer[0] - rule["across"]), max(0, outer[1] - rule["down"])]
 
 
 def wanted(what, expected):
     """The expectation as this platform reads it: a rule looked up, the clipboard's line breaks its own."""
-    if isinstance(expected, dict) and "rule" in expected:
-        expected = expected["then"] if CONVENTIONS[expected["rule"]] else expected["else"]
+    expected = xdesktop.resolve(expected, CONVENTIONS)
     if what == "copied":
-        expected = with_line_breaks(expected, CONVENTIONS["clipboardLineBreak"])
+        expected = xdesktop.with_line_breaks(expected, CONVENTIONS["clipboardLineBreak"])
     if what == "windows":
         expected = sorted(expected)
     return expected
@@ -333,13 +290,13 @@ def wanted(what, expected):
 def run_case(index):
     case = TABLE["cases"][index]
     name = case["name"]
-    reason = case.get("not", {}).get(RUN) or case.get("not", {}).get(PLATFORM)
+    reason = xdesktop.not_run(case, RUN, PLATFORM)
     if reason:
-        print(f"{RUN}: case {index} \"{name}\": not run: {reason}")
+        print(f"{RUN}: case {index + 1} \"{name}\": not run: {reason}")
         return SKIPPED
     failed, number, session = [], 0, None
     try:
-        session = Session(os.path.join(os.environ["E2E_WORK"], f"behaviour-{index:02d}"))
+        session = Session(os.path.join(os.environ["E2E_WORK"], f"behaviour-{index + 1:02d}"))
         session.start()
         for number, step in enumerate(case["steps"], 1):
             for action in step.get("do", []):
@@ -353,20 +310,20 @@ def run_case(index):
                     break
                 time.sleep(0.1)
             for what in wrong:
-                failed.append(f"FAIL {RUN}: case {index} \"{name}\", step {number} {json.dumps(step['do'] if 'do' in step else [])}: "
+                failed.append(f"FAIL {RUN}: case {index + 1} \"{name}\", step {number} {json.dumps(step['do'] if 'do' in step else [])}: "
                               f"{what}: expected {json.dumps(expected[what])}, got {json.dumps(got[what])}")
             if wrong:
                 break
-            print(f"ok {RUN}: case {index}, step {number}")
+            print(f"ok {RUN}: case {index + 1}, step {number}")
     except (Failure, subprocess.CalledProcessError, OSError) as error:
-        failed.append(f"FAIL {RUN}: case {index} \"{name}\", step {number}: {error}")
+        failed.append(f"FAIL {RUN}: case {index + 1} \"{name}\", step {number}: {error}")
     finally:
         if session:
             session.close()
     for line in failed:
         print(line)
     if not failed:
-        print(f"ok {RUN}: case {index} \"{name}\"")
+        print(f"ok {RUN}: case {index + 1} \"{name}\"")
     return 1 if failed else 0
 
 
@@ -374,6 +331,6 @@ if __name__ == "__main__":
     if sys.argv[1:] == ["--count"]:
         print(len(TABLE["cases"]))
     elif len(sys.argv) == 2 and sys.argv[1].isdigit():
-        sys.exit(run_case(int(sys.argv[1])))
+        sys.exit(run_case(int(sys.argv[1]) - 1))
     else:
         sys.exit(__doc__)
