@@ -186,7 +186,9 @@ wait_for_exit() {
     program_pid=
 }
 
-# Real key presses: into the X window of the Wine desktop, which hands them to its active window.
+# Real key presses into the Wine desktop's X window. X hands each to the program's window under the pointer
+# (Wine sends a key on to the focus of the thread whose window X gave it to, not to the foreground): over
+# the bare desktop a key reaches explorer's own window, whose thread has no focus, and Wine drops it.
 keys() {
     xdotool windowfocus --sync "$desktop_window" 2>/dev/null || xdotool windowfocus "$desktop_window"
     xdotool key --delay 60 "$@"
