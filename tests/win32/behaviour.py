@@ -134,7 +134,9 @@ class Session:
         return subprocess.run(["xdotool", *args], env=self.env, check=True, capture_output=True, text=True).stdout
 
     def keys(self, names):
-        self.x("windowfocus", "--sync", self.desktop)
+        # X's focus stays where Wine puts it, on the active window's own X window, as for a user: forced onto
+        # the desktop's window, X would hand each key to whatever lies under the pointer, and a key over the
+        # bare desktop would go to no window of the program.
         self.x("key", "--delay", "60", *names)
 
     def click(self, x, y):
