@@ -35,7 +35,8 @@ inline std::string utf8(std::u16string_view text) {
         }
         const int extra = point < 0x800 ? 1 : point < 0x10000 ? 2 : 3;
         out += char((0xF00 >> extra) | (point >> (6 * extra)));
-        for (int shift = 6 * (extra - 1); shift >= 0; shift -= 6) out += char(0x80 | ((point >> shift) & 0x3F));
+        for (int shift = 6 * (extra - 1); shift >= 0; shift -= 6)
+            out += char(0x80 | ((point >> shift) & 0x3F));
     }
     return out;
 }

@@ -50,7 +50,8 @@ Context::ComApartment::ComApartment() {
 Context::ComApartment::~ComApartment() { CoUninitialize(); }
 
 Context::Context(const Platform& platform, const Identity& program)
-    : platform_(platform), instance_(GetModuleHandleW(nullptr)), formClass_(wide(program.name) + std::wstring(L"Form")),
+    : platform_(platform), instance_(GetModuleHandleW(nullptr)),
+      formClass_(wide(program.name) + std::wstring(L"Form")),
       textBoxClass_(wide(program.name) + std::wstring(L"TextView")), scale_(screenDpi()) {
     // Loads comctl32 so that the version 6 BUTTON and EDIT classes of the manifest are registered.
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};

@@ -143,8 +143,8 @@ void Win32Window::buildControls() {
                            : createFont(*font, design_.name + "." + design.name);
         const int id = firstControlId + static_cast<int>(controls_.size());
         controls_.push_back(NativeControl{&design, id, nullptr, native,
-                                         controlBox(design, design.width, design.height, context_.scale()),
-                                         &design.text});
+                                          controlBox(design, design.width, design.height, context_.scale()),
+                                          &design.text});
     }
     const std::size_t first = firstFocus(design_);
     // Rearmost first, as each new child window goes in front of its elder siblings.

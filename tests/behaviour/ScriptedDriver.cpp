@@ -19,11 +19,11 @@
 
 namespace {
 
+using forms::utf8;
 using nlohmann::json;
 using scripted::ScriptedPlatform;
 using scripted::ScriptedWindow;
 using scripted::Twips;
-using forms::utf8;
 
 // The scripted backend follows the Windows program's conventions: that is the program the others are
 // measured against.
@@ -52,7 +52,8 @@ std::u16string utf16(std::string_view utf8) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
         const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
         char32_t point = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) point = point << 6 | (utf8[i + k] & 0x3F);
+        for (int k = 1; k <= extra; ++k)
+            point = point << 6 | (utf8[i + k] & 0x3F);
         i += extra + 1;
         if (point < 0x10000) {
             out += char16_t(point);
@@ -67,7 +68,8 @@ std::u16string utf16(std::string_view utf8) {
 // What an expectation asks for here: a rule's "then" or "else" by this platform's convention, or the value.
 const json& resolved(const json& value) {
     if (!value.is_object() || !value.contains("rule")) return value;
-    return conventions().at(value["rule"].get<std::string>()).get<bool>() ? value.at("then") : value.at("else");
+    return conventions().at(value["rule"].get<std::string>()).get<bool>() ? value.at("then")
+                                                                          : value.at("else");
 }
 
 // A key of the table by its name ("Ctrl+Shift+Home", "Numpad+", "Shift+1") as a US keyboard reports it.
@@ -82,10 +84,14 @@ Key keyNamed(std::string_view name) {
     forms::KeyEvent& event = key.event;
     for (std::size_t plus; name.size() > 1 && (plus = name.find('+', 1)) != std::string_view::npos;) {
         const std::string_view modifier = name.substr(0, plus);
-        if (modifier == "Ctrl") event.ctrl = true;
-        else if (modifier == "Shift") event.shift = true;
-        else if (modifier == "Alt") event.alt = true;
-        else break; // "Numpad+"
+        if (modifier == "Ctrl")
+            event.ctrl = true;
+        else if (modifier == "Shift")
+            event.shift = true;
+        else if (modifier == "Alt")
+            event.alt = true;
+        else
+            break; // "Numpad+"
         name.remove_prefix(plus + 1);
     }
     struct Named {
@@ -94,14 +100,22 @@ Key keyNamed(std::string_view name) {
         std::optional<forms::BoxKey> boxKey;
     };
     static constexpr Named named[] = {
-        {"Enter", Name::Enter, {}},      {"Backspace", Name::Backspace, {}},
-        {"Tab", Name::Tab, {}},          {"Escape", Name::Escape, {}},
-        {"Delete", Name::Other, {}},     {"Insert", Name::Other, forms::BoxKey::Insert},
-        {"Home", Name::Other, forms::BoxKey::Home},         {"End", Name::Other, forms::BoxKey::End},
-        {"PageUp", Name::Other, forms::BoxKey::PageUp},     {"PageDown", Name::Other, forms::BoxKey::PageDown},
-        {"ArrowLeft", Name::Other, forms::BoxKey::Left},    {"ArrowRight", Name::Other, forms::BoxKey::Right},
-        {"ArrowUp", Name::Other, forms::BoxKey::Up},        {"ArrowDown", Name::Other, forms::BoxKey::Down},
-        {"F10", Name::Other, forms::BoxKey::F10},           {"Shift", Name::Other, {}},
+        {"Enter", Name::Enter, {}},
+        {"Backspace", Name::Backspace, {}},
+        {"Tab", Name::Tab, {}},
+        {"Escape", Name::Escape, {}},
+        {"Delete", Name::Other, {}},
+        {"Insert", Name::Other, forms::BoxKey::Insert},
+        {"Home", Name::Other, forms::BoxKey::Home},
+        {"End", Name::Other, forms::BoxKey::End},
+        {"PageUp", Name::Other, forms::BoxKey::PageUp},
+        {"PageDown", Name::Other, forms::BoxKey::PageDown},
+        {"ArrowLeft", Name::Other, forms::BoxKey::Left},
+        {"ArrowRight", Name::Other, forms::BoxKey::Right},
+        {"ArrowUp", Name::Other, forms::BoxKey::Up},
+        {"ArrowDown", Name::Other, forms::BoxKey::Down},
+        {"F10", Name::Other, forms::BoxKey::F10},
+        {"Shift", Name::Other, {}},
         {"Ctrl", Name::Other, {}},
     };
     for (const Named& each : named)
@@ -122,9 +136,12 @@ Key keyNamed(std::string_view name) {
     if (name.size() != 1) throw std::invalid_argument("no key named " + std::string(name));
     char typed = name[0];
     if (event.shift && !event.keypad) {
-        static constexpr std::string_view unshifted = "1234567890-=[]\\;',./`", shifted = "!@#$%^&*()_+{}|:\"<>?~";
-        if (typed >= 'a' && typed <= 'z') typed = char(typed - 'a' + 'A');
-        else if (const std::size_t at = unshifted.find(typed); at != std::string_view::npos) typed = shifted[at];
+        static constexpr std::string_view unshifted = "1234567890-=[]\\;',./`",
+                                          shifted = "!@#$%^&*()_+{}|:\"<>?~";
+        if (typed >= 'a' && typed <= 'z')
+            typed = char(typed - 'a' + 'A');
+        else if (const std::size_t at = unshifted.find(typed); at != std::string_view::npos)
+            typed = shifted[at];
     }
     event.text = std::u16string(1, char16_t(typed));
     const char lower = char(typed | 0x20);
@@ -167,9 +184,11 @@ public:
 
     void act(const json& action) {
         if (action.contains("type")) {
-            for (char16_t unit : utf16(action["type"].get<std::string>())) press(keyTyping(unit));
+            for (char16_t unit : utf16(action["type"].get<std::string>()))
+                press(keyTyping(unit));
         } else if (action.contains("keys")) {
-            for (const json& name : action["keys"]) press(keyNamed(name.get<std::string>()));
+            for (const json& name : action["keys"])
+                press(keyNamed(name.get<std::string>()));
         } else if (action.contains("menu")) {
             chooseFromMenu(action["menu"], action.value("by", "mouse"));
         } else if (action.contains("press")) {
@@ -220,8 +239,9 @@ private:
         if (what == "focus") return active ? focusName(*active) : json(nullptr);
         if (what == "copied") return utf8(platform_.clipboard());
         if (what == "menuOpen")
-            return active && active->openedMenu() ? json(utf8(forms::readCaption(active->openedMenu()->caption).shown))
-                                                 : json(nullptr);
+            return active && active->openedMenu()
+                       ? json(utf8(forms::readCaption(active->openedMenu()->caption).shown))
+                       : json(nullptr);
         if (what == "ended") return platform_.quitRequested() && runtime_.loadedCount() == 0;
         if (what == "textArea") return fits() ? "fits" : "does not fit";
         if (what == "outerSize")
@@ -278,7 +298,8 @@ private:
         for (const char* name : {"frmPad", "frmAbout"})
             if (ScriptedWindow* found = platform_.window(name); found && found->visible())
                 shown.push_back(utf8(found->design().caption));
-        if (want.is_array() && std::is_permutation(shown.begin(), shown.end(), want.begin(), want.end())) return want;
+        if (want.is_array() && std::is_permutation(shown.begin(), shown.end(), want.begin(), want.end()))
+            return want;
         return shown;
     }
 
@@ -311,7 +332,8 @@ TEST_P(Behaviour, Case) {
     int stepNumber = 0;
     for (const json& step : testCase.at("steps")) {
         ++stepNumber;
-        for (const json& action : step.value("do", json::array())) driver.act(action);
+        for (const json& action : step.value("do", json::array()))
+            driver.act(action);
         for (const std::string& wrong : driver.check(step.value("expect", json::object())))
             ADD_FAILURE() << runName << ": \"" << name << "\", step " << stepNumber << ": " << wrong;
     }
@@ -324,6 +346,7 @@ std::string caseName(const testing::TestParamInfo<std::size_t>& info) {
     return std::to_string(info.param + 1) + "_" + name.substr(0, 80);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Behaviour, testing::Range<std::size_t>(0, table().at("cases").size()), caseName);
+INSTANTIATE_TEST_SUITE_P(Table, Behaviour, testing::Range<std::size_t>(0, table().at("cases").size()),
+                         caseName);
 
 } // namespace

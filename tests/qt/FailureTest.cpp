@@ -94,8 +94,9 @@ private Q_SLOTS:
         const QString err = stderrOf([&] { code = runtime.run(ui::startupWindow); });
         looping.stop();
         QCOMPARE(code, 1);
-        QCOMPARE(err, QString("gromfpad cannot go on: cannot create the text box frmPad.Text1: the runtime builds "
-                              "no single-line text box\n"));
+        QCOMPARE(err,
+                 QString("gromfpad cannot go on: cannot create the text box frmPad.Text1: the runtime builds "
+                         "no single-line text box\n"));
         QVERIFY(!loopRan);
         QVERIFY(!platform.quitRequested());
         QCOMPARE(widgetsNamed("frmPad"), 0);
@@ -136,8 +137,9 @@ private Q_SLOTS:
         guard.stop();
         QVERIFY(!hung);
         QCOMPARE(code, 0);
-        QCOMPARE(err, QString("gromfpad goes on without that window: cannot create the text box frmAbout.Text1: "
-                              "the runtime builds no single-line text box\n"));
+        QCOMPARE(err,
+                 QString("gromfpad goes on without that window: cannot create the text box frmAbout.Text1: "
+                         "the runtime builds no single-line text box\n"));
         QCOMPARE(aboutWidgets, 0);
         QCOMPARE(textAtExit, QString("gro"));
         QVERIFY(platform.quitRequested());
