@@ -1,6 +1,6 @@
 // The table of behaviour (tests/behaviour/cases.json) run on the page in one engine (GROMFPAD_ENGINE), each
 // case on a fresh program: real keys and the mouse in, the page's state read back as a user sees it.
-// GROMFPAD_CASES="FIRST-LAST" runs only the cases at those places in the table (from 0), so that CTest can run
+// GROMFPAD_CASES="FIRST-LAST" runs only those cases (counted from 1, as every driver counts), so that CTest can run
 // groups of them side by side, each in a browser of its own.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -241,19 +241,20 @@ function actionOf(action) {
 }
 
 const notHere = (which) => which?.[run] ?? which?.[platform];
-const [first, last] = (process.env.GROMFPAD_CASES ?? `0-${table.cases.length - 1}`).split('-').map(Number);
+const [first, last] = (process.env.GROMFPAD_CASES ?? `1-${table.cases.length}`).split('-').map(Number);
 
 table.cases.forEach((kase, index) => {
-  if (index < first || index > last) return;
+  const number = index + 1;
+  if (number < first || number > last) return;
   const why = notHere(kase.not);
   if (why) {
-    console.log(`${run}: not run: "${kase.name}": ${why}`);
+    console.log(`${run}: not run: case ${number}, "${kase.name}": ${why}`);
     test(kase.name, { skip: `not on ${run}: ${why}` }, () => {});
     return;
   }
   test(kase.name, fresh(async (page) => {
     for (const [at, step] of kase.steps.entries()) {
-      const where = `${run}: case "${kase.name}", step ${at + 1} ${JSON.stringify(step.do ?? [])}`;
+      const where = `${run}: case ${number}, "${kase.name}", step ${at + 1} ${JSON.stringify(step.do ?? [])}`;
       try {
         for (const action of step.do ?? []) await actionOf(action)(page, action);
         await holds(page, step.expect ?? {});
