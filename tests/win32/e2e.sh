@@ -7,7 +7,8 @@
 #   e2e.sh CASE              runs one case: caret, resize, about, resources, dpi144,
 #                            dll-search, unwind (gromfpad-unwind.exe, linked the way gromfpad.exe is),
 #                            startfail, nodisplay, aboutfail, keyfail, accessible, accessible-lifetime,
-#                            view (the text area's own view under the mouse and the wheel)
+#                            view (the text area's own view under the mouse and the wheel),
+#                            title-click (the File title's Click as its menu opens, in gromfpad-testbed.exe)
 #
 # Needs GROMFPAD_EXE, GROMFPAD_PROBE, GROMFPAD_UNWIND, GROMFPAD_FAULTS and E2E_WORK in the environment (CTest
 # registration sets them).
@@ -466,6 +467,46 @@ case_accessible_lifetime() {
     expect_eq "the main window's objects stay" "$before" "$(ask_value accessible objects)"
 }
 
+# Waits (up to five seconds) for the main window's shown menu to be the one of that title (0 for File, none
+# for no menu) and prints it.
+shown_menu() {
+    local tries shown
+    for ((tries = 0; tries < 50; tries++)); do
+        shown=$(probe_value popup menu "$main" | cut -d' ' -f1)
+        shown=${shown:-none}
+        [[ $shown == "$1" ]] && break
+        sleep 0.1
+    done
+    printf '%s\n' "$shown"
+}
+
+# The File title's Click, raised as its menu opens (WM_INITMENUPOPUP), however it opens, once an opening.
+# The program binds no handler to it: the testbed's main window counts it into its text area.
+case_title_click() {
+    [[ -f ${GROMFPAD_TESTBED:-} ]] || { log "no gromfpad-testbed.exe at '${GROMFPAD_TESTBED:-}'"; exit 1; }
+    start_program "$GROMFPAD_TESTBED" --title-clicks
+    wait_for_focus GromfPadTextView
+    expect_text "no Click before a menu opens" ""
+    keys alt+f
+    expect_eq "Alt+F opens the File menu" 0 "$(shown_menu 0)"
+    expect_text "Alt+F raised the title's Click" "mnuFile Click 1"
+    keys Escape Escape
+    expect_eq "Escape closes it" none "$(shown_menu none)"
+    local x y w h
+    read -r x y w h <<<"$(probe_value "title 0 \"&File\".* screen" menu "$main")"
+    xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
+    expect_eq "a click on the title opens the File menu" 0 "$(shown_menu 0)"
+    expect_text "the click raised it again" "mnuFile Click 2"
+    xdotool click 1
+    expect_eq "a second click on the title closes the menu" none "$(shown_menu none)"
+    keys F10 Down
+    expect_eq "F10 then Down opens the File menu" 0 "$(shown_menu 0)"
+    expect_text "F10 then Down raised it a third time" "mnuFile Click 3"
+    keys Escape Escape
+    expect_eq "Escape closes it" none "$(shown_menu none)"
+    expect_text "closing a menu raises none" "mnuFile Click 3"
+}
+
 # Not a test: the pictures of both windows for the documentation, cropped from the screen.
 case_screenshots() {
     need_tools import convert
@@ -496,7 +537,7 @@ prefix-cleanup)
     rm -rf "$base_prefix" "$E2E_WORK/boot"
     ;;
 caret | resize | about | resources | dpi144 | dll-search | unwind | startfail | nodisplay | \
-    aboutfail | keyfail | accessible | accessible-lifetime | view | screenshots)
+    aboutfail | keyfail | accessible | accessible-lifetime | view | title-click | screenshots)
     need_tools wine wineserver
     [[ $what != screenshots ]] || out=$(realpath "${2:?screenshots needs a folder to write to}")
     use_work_dir "$E2E_WORK/$what"
