@@ -1,10 +1,13 @@
-// gromfpad-testbed for the page: the browser program with what only benchmarks need, a long text fed to
-// Text1 through the forms runtime as the letter cycle assigns it (see TypedText.hpp):
+// gromfpad-testbed for the page: the browser program with what only benchmarks and tests need, a long text
+// fed to Text1 through the forms runtime as the letter cycle assigns it (see TypedText.hpp):
 //
 //   Module.feedText("lines" | "line", LENGTH)
 //
 // The cycle position stays where it was, so the next typing key appends what it would have. The text
 // reaches the page the way typing leaves it: see oneByteTexts below.
+// Opened as index.html?title-clicks, the main window's Text1 says how often the File title's Click was
+// raised (see TitleClicks.hpp).
+#include "TitleClicks.hpp"
 #include "TypedText.hpp"
 #include "forms/web/Dom.hpp"
 #include "forms/web/WebPlatform.hpp"
@@ -13,9 +16,11 @@
 
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/val.h>
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 // Gives every text node under the page's text areas its text again, as a string of one byte a character.
 // The whole text reaches the page through embind's std::u16string conversion, which decodes anything of
@@ -59,6 +64,8 @@ int main() {
     platform = std::make_unique<forms::web::WebPlatform>(ui::identity);
     runtime = std::make_unique<forms::Runtime>(*platform);
     ui::defineWindows(*runtime);
+    if (emscripten::val::global("location")["search"].as<std::string>() == "?title-clicks")
+        testbed::countTitleClicks(*runtime);
     return runtime->run(ui::startupWindow);
 }
 

@@ -6,13 +6,14 @@ import assert from 'node:assert/strict';
 import { engineName, engines, needsWatch, startEngine } from './engines/index.mjs';
 import { launch, openProgram, pageFolder, programStarted, serve } from './lib.mjs';
 
-export function programFixture() {
+// FOLDER is the page's unless told (the testbed's, say), opened at PATH below its address.
+export function programFixture({ folder = pageFolder(), path = '' } = {}) {
   const name = engineName();
   const { can } = engines[name];
   let server;
   let engine;
   before(async () => {
-    server = await serve(pageFolder(), { watch: needsWatch(name) });
+    server = await serve(folder, { watch: needsWatch(name) });
     engine = await startEngine(name);
   });
   after(async () => {
@@ -23,13 +24,14 @@ export function programFixture() {
   // A test body run on a fresh program: BODY gets the page (engines/index.mjs) and { url, engine }. OPTIONS:
   // viewport, and clipboard (the page may read and write the clipboard).
   const fresh = (body, options = {}) => async () => {
+    const url = server.url + path;
     const page = await engine.newPage({ ...options, url: server.url });
     let failure = null;
     let problems = [];
     try {
-      await page.goto(server.url);
+      await page.goto(url);
       await programStarted(page);
-      await body(page, { url: server.url, engine });
+      await body(page, { url, engine });
     } catch (error) {
       failure = error;
     }
