@@ -68,7 +68,7 @@ TEST(LetterCycleText, EachKeyIsOneWholeReplacementAndEmptyBackspaceNone) {
     letterCycle::keyPress(bs, text);
     EXPECT_EQ(text.replacements, 3);
     EXPECT_EQ(text.text_, u"abcg\r");
-    text.text_.clear();
+    text.text_ = {};
     letterCycle::keyPress(bs, text);
     EXPECT_EQ(text.replacements, 3);
 }
