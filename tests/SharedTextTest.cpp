@@ -41,7 +41,8 @@ TEST(SharedText, EveryHeldTextReadsAsItsModel) {
     std::mt19937 random(22);
     Held shown;
     std::vector<Held> kept;
-    const std::u16string tails[] = {u"g", u"r", u"\r\n", u"!", u" ", std::u16string(Text::blockUnits + 3, u'o')};
+    const std::u16string tails[] = {u"g", u"r", u"\r\n",
+                                    u"!", u" ", std::u16string(Text::blockUnits + 3, u'o')};
     for (int step = 0; step < 8000; ++step) {
         const unsigned what = random() % 100;
         if (what < 55) {
@@ -49,7 +50,8 @@ TEST(SharedText, EveryHeldTextReadsAsItsModel) {
             shown = {shown.text + tail, shown.model + tail};
         } else if (what < 80) {
             if (!shown.model.empty())
-                shown = {shown.text.first(shown.model.size() - 1), shown.model.substr(0, shown.model.size() - 1)};
+                shown = {shown.text.first(shown.model.size() - 1),
+                         shown.model.substr(0, shown.model.size() - 1)};
         } else if (what < 90) {
             kept.push_back(shown);
             if (kept.size() > 6) kept.erase(kept.begin() + long(random() % kept.size()));

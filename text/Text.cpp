@@ -8,7 +8,7 @@ namespace text {
 void Text::Buffer::write(std::u16string_view units) {
     while (!units.empty()) {
         const std::size_t block = used / blockUnits, at = used % blockUnits;
-        if (block == blocks.size()) blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(blockUnits));
+        if (block == blocks.size()) blocks.push_back(std::make_unique<char16_t[]>(blockUnits));
         const std::size_t n = std::min(units.size(), blockUnits - at);
         std::copy_n(units.data(), n, blocks[block].get() + at);
         used += n;

@@ -37,9 +37,7 @@ public:
 
     std::size_t size() const { return length_; }
     bool empty() const { return length_ == 0; }
-    char16_t operator[](std::size_t i) const {
-        return buffer_->blocks[i / blockUnits][i % blockUnits];
-    }
+    char16_t operator[](std::size_t i) const { return buffer_->blocks[i / blockUnits][i % blockUnits]; }
     char16_t back() const { return (*this)[length_ - 1]; }
 
     // The units from `from` up to `to` that lie in one piece of storage: all of them, or up to the end of

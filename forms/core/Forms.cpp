@@ -30,9 +30,12 @@ void Control::resize(Twips width, Twips height) {
     state.height = taken.height;
 }
 
+// A caption's text is made when first asked for: a window that only shows its labels keeps no second copy.
 const text::Text& Control::text() const {
-    const Form::ControlProperties& state = form_.controls_[index_];
-    return state.boxText ? *state.boxText : state.text;
+    Form::ControlProperties& state = form_.controls_[index_];
+    if (state.boxText) return *state.boxText;
+    if (!state.textBox && state.text.size() != state.caption.size()) state.text = text::Text(state.caption);
+    return state.text;
 }
 
 // A text box keeps its text itself, as it shows it from there: a second copy of a long text would cost
@@ -76,7 +79,7 @@ std::vector<Form::ControlProperties> Form::propertiesOf(const WindowDesign& desi
     for (const ControlDesign& control : design.controls) {
         const bool textBox = control.kind == ControlKind::TextBox;
         states.push_back({control.width, control.height, textBox ? std::u16string() : control.text,
-                          text::Text(control.text), nullptr, textBox});
+                          textBox ? text::Text(control.text) : text::Text(), nullptr, textBox});
     }
     return states;
 }

@@ -66,10 +66,10 @@ private:
 
     // What the core keeps of each control, in the design's order.
     struct ControlProperties {
-        Twips width, height;           // as the control took them
-        std::u16string caption;       // the text of any control but a text box, which the window shows
-        text::Text text;              // that caption, or a text box's designed text until it is assigned
-        const text::Text* boxText;    // a text box's assigned text, which the box keeps; null before
+        Twips width, height;    // as the control took them
+        std::u16string caption; // the text of any control but a text box, which the window shows
+        text::Text text;        // that caption once asked for, or a text box's designed text until assigned
+        const text::Text* boxText; // a text box's assigned text, which the box keeps; null before
         bool textBox;
     };
     static std::vector<ControlProperties> propertiesOf(const WindowDesign& design);

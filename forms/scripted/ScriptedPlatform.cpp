@@ -286,9 +286,12 @@ const text::Text& ScriptedWindow::setTextBoxText(std::size_t textBox, text::Text
     box.assign(std::move(text), change);
     const text::Text& kept = box.view().text();
     std::u16string& shown = controls_.at(textBox).text;
-    if (change == forms::TextChange::Grown) shown += kept.substr(shown.size());
-    else if (change == forms::TextChange::Cut) shown.resize(kept.size());
-    else shown = kept.str();
+    if (change == forms::TextChange::Grown)
+        shown += kept.substr(shown.size());
+    else if (change == forms::TextChange::Cut)
+        shown.resize(kept.size());
+    else
+        shown = kept.str();
     return kept;
 }
 

@@ -53,7 +53,8 @@ enum class TextChange {
 // A text built from the one held (a key's) shares its buffer and says so without being read; any other is
 // compared.
 inline TextChange textChange(const text::Text& before, const text::Text& after) {
-    if (const auto shared = sharedChange(before, after)) return *shared >= 0 ? TextChange::Grown : TextChange::Cut;
+    if (const auto shared = sharedChange(before, after))
+        return *shared >= 0 ? TextChange::Grown : TextChange::Cut;
     if (isPrefix(before, after)) return TextChange::Grown;
     if (isPrefix(after, before)) return TextChange::Cut;
     return TextChange::Replaced;

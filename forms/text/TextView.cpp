@@ -196,7 +196,8 @@ Pixels TextView::measure(std::size_t from, std::size_t to, std::size_t lineStart
     Pixels width = 0;
     while (from < to) {
         std::u16string_view piece = text_.run(from, to);
-        if (from + piece.size() < to && isHighSurrogate(piece.back()) && isLowSurrogate(text_[from + piece.size()]))
+        if (from + piece.size() < to && isHighSurrogate(piece.back()) &&
+            isLowSurrogate(text_[from + piece.size()]))
             piece.remove_suffix(1);
         if (piece.empty()) {
             const char16_t pair[2] = {text_[from], text_[from + 1]};

@@ -99,10 +99,10 @@ public:
     void remeasure();
     void setViewport(Pixels width, Pixels height);
 
-    // The program's whole-text assignment, with what the caller found comparing the texts (textChange of
-    // the old and the new: the comparison runs over the whole text, so a key pays for it once). Text grown
-    // or cut at its end costs what changed; anything else is laid out anew. The caret then stands at the
-    // end, with nothing selected, in view.
+    // The program's whole-text assignment, with how it changed (textChange of the old and the new: told by
+    // the shared buffer for a key's text, found by comparing for any other, so that a key pays for it
+    // once). Text grown or cut at its end costs what changed; anything else is laid out anew. The caret
+    // then stands at the end, with nothing selected, in view.
     void assign(text::Text text, TextChange change);
     const text::Text& text() const { return text_; }
 

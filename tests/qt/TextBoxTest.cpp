@@ -86,7 +86,7 @@ private Q_SLOTS:
     }
 
     QString selected() const {
-        const std::u16string_view text = text1->view().selectedText();
+        const std::u16string text = text1->view().selectedText();
         return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
     }
 
