@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The program's layers, read from its includes: the text holds nothing but the standard library, the letter cycle and the forms runtime know nothing of the
-# program's windows or of any backend, the runtime's core knows nothing of its text view, a backend knows
-# nothing of the program and reaches the core only through its platform interface, and the windows know no
-# backend; and no file of the runtime names the program. Usage: layers.sh SOURCE_DIR
+# The program's layers, read from its includes: the text holds nothing but the standard library, the letter
+# cycle nothing but that and the text, the forms runtime knows nothing of the program's windows or of any
+# backend, the runtime's core knows nothing of its text view, a backend knows nothing of the program and
+# reaches the core only through its platform interface, and the windows know no backend; and no file of the
+# runtime names the program. Usage: layers.sh SOURCE_DIR
 set -uo pipefail
 cd "${1:?usage: $0 SOURCE_DIR}" || exit 2
 failures=0
