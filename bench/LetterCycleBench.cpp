@@ -12,9 +12,9 @@ namespace {
 // Holds the text as a text box would: the program reads it and hands it a new one.
 class PlainText final : public letterCycle::TextAccess {
 public:
-    const std::u16string& text() const override { return text_; }
-    void setText(std::u16string text) override { text_ = std::move(text); }
-    std::u16string text_;
+    const text::Text& text() const override { return text_; }
+    void setText(text::Text text) override { text_ = std::move(text); }
+    text::Text text_;
 };
 
 std::u16string textOf(std::int64_t length) { return std::u16string(static_cast<std::size_t>(length), u'g'); }
@@ -28,7 +28,7 @@ void letterCycleKey(benchmark::State& state) {
     for (auto _ : state) {
         letterCycle::keyPress(typing ? u'q' : u'\b', text);
         typing = !typing;
-        benchmark::DoNotOptimize(text.text_.data());
+        benchmark::DoNotOptimize(text.text_.size());
     }
 }
 

@@ -14,14 +14,6 @@ constexpr char16_t enter = 13;
 constexpr std::array<char16_t, 7> entries{u'g', u'r', u'o', u'm', u'f', u'!', u' '};
 constexpr std::int16_t lastPosition = entries.size() - 1;
 
-// The text with the tail after it, built in one allocation and one copy of the text.
-std::u16string appended(const std::u16string& text, std::u16string_view tail) {
-    std::u16string result;
-    result.reserve(text.size() + tail.size());
-    result.append(text).append(tail);
-    return result;
-}
-
 } // namespace
 
 void reset() { Module1::intNextLetter = 0; }
@@ -29,15 +21,15 @@ void reset() { Module1::intNextLetter = 0; }
 void keyPress(char16_t code, TextAccess& text) {
     using Module1::intNextLetter;
     if (code == backspace) {
-        const std::u16string& current = text.text();
+        const text::Text& current = text.text();
         if (current.empty()) return;
-        text.setText(current.substr(0, current.size() - 1));
+        text.setText(current.first(current.size() - 1));
         intNextLetter = intNextLetter == 0 ? lastPosition : intNextLetter - 1;
     } else if (code == enter) {
-        text.setText(appended(text.text(), u"\r\n"));
+        text.setText(text.text() + u"\r\n");
         intNextLetter = 0;
     } else {
-        text.setText(appended(text.text(), std::u16string_view(&entries[intNextLetter], 1)));
+        text.setText(text.text() + std::u16string_view(&entries[intNextLetter], 1));
         intNextLetter = intNextLetter == lastPosition ? 0 : intNextLetter + 1;
     }
 }

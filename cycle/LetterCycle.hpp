@@ -1,17 +1,17 @@
 // The letter cycle: whatever is typed, the text grows by the next of "g", "r", "o", "m", "f", "!", " ".
 #pragma once
 
-#include <string>
+#include "text/Text.hpp"
 
 namespace letterCycle {
 
 // Read and replace access to a whole text; the main window supplies it from its text area. What text()
-// gives stays valid until the next setText, which takes the new text over: a key then costs one copy of
-// the text, however long it is.
+// gives stays valid until the next setText. A text built from it shares its storage, so that a key costs
+// what it adds, however long the text is.
 class TextAccess {
 public:
-    virtual const std::u16string& text() const = 0;
-    virtual void setText(std::u16string text) = 0;
+    virtual const text::Text& text() const = 0;
+    virtual void setText(text::Text text) = 0;
 
 protected:
     ~TextAccess() = default;

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-inline void assignText(forms::TextView& view, std::u16string text) {
+inline void assignText(forms::TextView& view, text::Text text) {
     const forms::TextChange change = forms::textChange(view.text(), text);
     view.assign(std::move(text), change);
 }

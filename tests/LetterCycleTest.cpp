@@ -59,6 +59,24 @@ INSTANTIATE_TEST_SUITE_P(Keys, LetterCycle, testing::ValuesIn(cases), [](const a
     return name;
 });
 
+// Each key's whole new text is built on the held one's storage, so that a text area is told the change
+// without reading it (text::sharedChange): typing, Enter, Backspace, typing after a Backspace and after a
+// split line break.
+TEST(LetterCycleText, EachKeysTextSharesTheHeldOnesBuffer) {
+    letterCycle::reset();
+    PlainText text;
+    text.text_ = u"gromf! ";
+    const std::u16string keys{u'x', enter, bs, bs, u'x', bs, u'x', u'x'};
+    // Where its first units lie names the storage; holding the old text to ask would be a text kept alive,
+    // which a key's text must not write over.
+    const char16_t* const storage = text.text_.run(0).data();
+    for (char16_t key : keys) {
+        letterCycle::keyPress(key, text);
+        EXPECT_EQ(text.text_.run(0).data(), storage) << "after key " << int(key);
+    }
+    EXPECT_EQ(text.text_, u"gromf! g! ");
+}
+
 TEST(LetterCycleText, EachKeyIsOneWholeReplacementAndEmptyBackspaceNone) {
     letterCycle::reset();
     PlainText text;
@@ -68,7 +86,7 @@ TEST(LetterCycleText, EachKeyIsOneWholeReplacementAndEmptyBackspaceNone) {
     letterCycle::keyPress(bs, text);
     EXPECT_EQ(text.replacements, 3);
     EXPECT_EQ(text.text_, u"abcg\r");
-    text.text_.clear();
+    text.text_ = {};
     letterCycle::keyPress(bs, text);
     EXPECT_EQ(text.replacements, 3);
 }

@@ -8,11 +8,11 @@
 
 class PlainText final : public letterCycle::TextAccess {
 public:
-    const std::u16string& text() const override { return text_; }
-    void setText(std::u16string text) override {
+    const text::Text& text() const override { return text_; }
+    void setText(text::Text text) override {
         text_ = std::move(text);
         ++replacements;
     }
-    std::u16string text_;
+    text::Text text_;
     int replacements = 0;
 };

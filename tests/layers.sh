@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The program's layers, read from its includes: the letter cycle and the forms runtime know nothing of the
-# program's windows or of any backend, the runtime's core knows nothing of its text view, a backend knows
-# nothing of the program and reaches the core only through its platform interface, and the windows know no
-# backend; and no file of the runtime names the program. Usage: layers.sh SOURCE_DIR
+# The program's layers, read from its includes: the text holds nothing but the standard library, the letter
+# cycle nothing but that and the text, the forms runtime knows nothing of the program's windows or of any
+# backend, the runtime's core knows nothing of its text view, a backend knows nothing of the program and
+# reaches the core only through its platform interface, and the windows know no backend; and no file of the
+# runtime names the program. Usage: layers.sh SOURCE_DIR
 set -uo pipefail
 cd "${1:?usage: $0 SOURCE_DIR}" || exit 2
 failures=0
@@ -22,7 +23,8 @@ forbid() {
 core='forms/core/*'
 runtime="$core forms/text/*"
 backends='forms/scripted/* forms/qt/* forms/win32/* forms/web/*'
-forbid "cycle/*" 'forms/|ui/|Q|windows|emscripten' "the letter cycle includes more than the standard library"
+forbid "text/*" 'cycle/|forms/|ui/|app/|Q|windows|emscripten' "the program's text includes more than the standard library"
+forbid "cycle/*" 'forms/|ui/|app/|Q|windows|emscripten' "the letter cycle includes more than the standard library and the text"
 forbid "$runtime" 'forms/(scripted|qt|win32|web)/|ui/|cycle/|app/|Q[A-Za-z]|windows\.h|emscripten' \
   "the forms runtime includes a backend or the program"
 forbid "$core" 'forms/text/' "the forms core includes the text view"

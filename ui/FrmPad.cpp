@@ -19,8 +19,8 @@ constexpr Twips frameDown = 675;
 class TextOf final : public letterCycle::TextAccess {
 public:
     explicit TextOf(Control control) : control_(control) {}
-    const std::u16string& text() const override { return control_.text(); }
-    void setText(std::u16string text) override { control_.setText(std::move(text)); }
+    const text::Text& text() const override { return control_.text(); }
+    void setText(text::Text text) override { control_.setText(std::move(text)); }
 
 private:
     Control control_;

@@ -30,20 +30,25 @@ void Control::resize(Twips width, Twips height) {
     state.height = taken.height;
 }
 
-const std::u16string& Control::text() const {
-    const Form::ControlProperties& state = form_.controls_[index_];
-    return state.boxText ? *state.boxText : state.caption;
+// A caption's text is made when first asked for: a window that only shows its labels keeps no second copy.
+const text::Text& Control::text() const {
+    Form::ControlProperties& state = form_.controls_[index_];
+    if (state.boxText) return *state.boxText;
+    if (!state.textBox && state.text.size() != state.caption.size()) state.text = text::Text(state.caption);
+    return state.text;
 }
 
 // A text box keeps its text itself, as it shows it from there: a second copy of a long text would cost
 // memory, and time on every key.
-void Control::setText(std::u16string text) {
+void Control::setText(text::Text text) {
     Form::ControlProperties& state = form_.controls_[index_];
-    if (state.boxText) {
+    if (state.textBox) {
+        state.text = {};
         state.boxText = &form_.native_->setTextBoxText(index_, std::move(text));
         return;
     }
-    state.caption = std::move(text);
+    state.caption = text.str();
+    state.text = std::move(text);
     form_.native_->setControlCaption(index_, state.caption);
 }
 
@@ -74,7 +79,7 @@ std::vector<Form::ControlProperties> Form::propertiesOf(const WindowDesign& desi
     for (const ControlDesign& control : design.controls) {
         const bool textBox = control.kind == ControlKind::TextBox;
         states.push_back({control.width, control.height, textBox ? std::u16string() : control.text,
-                          textBox ? &control.text : nullptr});
+                          textBox ? text::Text(control.text) : text::Text(), nullptr, textBox});
     }
     return states;
 }

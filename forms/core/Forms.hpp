@@ -25,8 +25,8 @@ public:
     void setWidth(Twips width);   // a negative width becomes 0
     void setHeight(Twips height); // a negative height becomes 0
     // Exactly what was last assigned, a lone CR included; valid until the next setText.
-    const std::u16string& text() const;
-    void setText(std::u16string text);
+    const text::Text& text() const;
+    void setText(text::Text text);
 
 private:
     friend class Form;
@@ -66,9 +66,11 @@ private:
 
     // What the core keeps of each control, in the design's order.
     struct ControlProperties {
-        Twips width, height;           // as the control took them
-        std::u16string caption;        // the text of any control but a text box
-        const std::u16string* boxText; // a text box's text, which the box keeps; null for other controls
+        Twips width, height;    // as the control took them
+        std::u16string caption; // the text of any control but a text box, which the window shows
+        text::Text text;        // that caption once asked for, or a text box's designed text until assigned
+        const text::Text* boxText; // a text box's assigned text, which the box keeps; null before
+        bool textBox;
     };
     static std::vector<ControlProperties> propertiesOf(const WindowDesign& design);
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Design.hpp"
+#include "text/Text.hpp"
 
 #include <cstddef>
 #include <functional>
@@ -53,10 +54,11 @@ public:
     // show it from there.
     virtual void setControlCaption(std::size_t control, const std::u16string& caption) = 0;
 
-    // A text box's text, handed over as it can be long. The box keeps it, as it shows it from its own copy,
-    // and returns it: exactly what was assigned, a lone CR included, valid until the next assignment.
-    // Assigning leaves the caret at the end, in view.
-    virtual const std::u16string& setTextBoxText(std::size_t textBox, std::u16string text) = 0;
+    // A text box's text, handed over as it can be long. The box keeps it and shows it from there, and
+    // returns it: exactly what was assigned, a lone CR included, valid until the next assignment. A text
+    // that shares the buffer of the one the box holds tells how it changed without being read
+    // (text/Text.hpp); any other is compared. Assigning leaves the caret at the end, in view.
+    virtual const text::Text& setTextBoxText(std::size_t textBox, text::Text text) = 0;
 };
 
 // The edge where a platform's events enter the program, and the forms core's promise to every backend.

@@ -10,13 +10,16 @@ namespace forms {
 constexpr bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 constexpr bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-// Whether a surrogate pair begins at `i`.
-constexpr bool isPairAt(std::u16string_view text, std::size_t i) {
+// Whether a surrogate pair begins at `i`. `Units` is a string view or a text::Text: anything read by index
+// with a size.
+template <class Units> constexpr bool isPairAt(const Units& text, std::size_t i) {
     return i + 1 < text.size() && isHighSurrogate(text[i]) && isLowSurrogate(text[i + 1]);
 }
 
 // The units of the character that begins at `i`: 2 for a surrogate pair, else 1.
-constexpr std::size_t unitsAt(std::u16string_view text, std::size_t i) { return isPairAt(text, i) ? 2 : 1; }
+template <class Units> constexpr std::size_t unitsAt(const Units& text, std::size_t i) {
+    return isPairAt(text, i) ? 2 : 1;
+}
 
 // The code point of a surrogate pair.
 constexpr char32_t codePoint(char16_t high, char16_t low) {

@@ -293,7 +293,7 @@ void FormWindow::setControlCaption(std::size_t index, const std::u16string& capt
     client_->update();
 }
 
-const std::u16string& FormWindow::setTextBoxText(std::size_t index, std::u16string text) {
+const text::Text& FormWindow::setTextBoxText(std::size_t index, text::Text text) {
     auto* box = static_cast<TextBox*>(controls_[index].widget);
     box->setText(std::move(text));
     return box->text();

@@ -41,7 +41,7 @@ public:
 
     ControlSize setControlSize(std::size_t index, Twips width, Twips height);
     void setControlCaption(std::size_t index, const std::u16string& caption);
-    const std::u16string& setTextBoxText(std::size_t index, std::u16string text);
+    const text::Text& setTextBoxText(std::size_t index, text::Text text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -33,7 +33,7 @@ public:
     void setControlCaption(std::size_t control, const std::u16string& caption) override {
         window_->setControlCaption(control, caption);
     }
-    const std::u16string& setTextBoxText(std::size_t textBox, std::u16string text) override {
+    const text::Text& setTextBoxText(std::size_t textBox, text::Text text) override {
         return window_->setTextBoxText(textBox, std::move(text));
     }
 

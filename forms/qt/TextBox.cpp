@@ -32,14 +32,14 @@
 namespace forms::qt {
 namespace {
 
-qsizetype shownUnits(std::u16string_view text, std::size_t from, std::size_t to) {
+template <class Units> qsizetype shownUnits(const Units& text, std::size_t from, std::size_t to) {
     qsizetype shown = 0;
     for (std::size_t i = from; i < to; ++i)
         shown += isHiddenLf(text, i) ? 0 : 1;
     return shown;
 }
 
-QString shownOf(std::u16string_view text, std::size_t from, std::size_t to) {
+template <class Units> QString shownOf(const Units& text, std::size_t from, std::size_t to) {
     QString shown;
     shown.reserve(static_cast<qsizetype>(to - from));
     for (std::size_t i = from; i < to; ++i)
@@ -160,8 +160,8 @@ TextBox::TextBox(QWidget* parent, KeyPressed keyPressed)
 
 TextBox::~TextBox() = default;
 
-void TextBox::setText(std::u16string text) {
-    const std::u16string& old = view().text();
+void TextBox::setText(text::Text text) {
+    const text::Text& old = view().text();
     const TextChange change = textChange(old, text);
     // The units both texts begin with, which the view keeps: the old text when it grew, the new one when it
     // was cut, none when it was replaced.
@@ -187,14 +187,14 @@ void TextBox::textChanged() {
 QString TextBox::shownText() const { return shownOf(view().text(), 0, view().text().size()); }
 
 qsizetype TextBox::shownOffset(std::size_t position) const {
-    const std::u16string& text = view().text();
+    const text::Text& text = view().text();
     // A caret at the end, where it nearly always is, costs nothing to place.
     if (position >= text.size()) return shownLength_;
     return shownUnits(text, 0, position);
 }
 
 std::size_t TextBox::positionOfShown(qsizetype offset) const {
-    const std::u16string& text = view().text();
+    const text::Text& text = view().text();
     if (offset >= shownLength_) return text.size();
     std::size_t i = 0;
     for (qsizetype shown = 0; i < text.size(); ++i) {
@@ -308,7 +308,7 @@ void TextBox::paintEvent(QPaintEvent* event) {
     const int ascent = metrics.ascent();
     const int lineHeight = metrics.lineSpacing();
     const QRect area = event->rect();
-    const std::u16string& text = view().text();
+    const text::Text& text = view().text();
     for (const PaintLine& line :
          view().paintLines({area.left(), area.top(), area.right() + 1, area.bottom() + 1})) {
         if (line.selectedStart < line.selectedEnd)
@@ -328,9 +328,10 @@ void TextBox::paintEvent(QPaintEvent* event) {
                 inSelection = wanted;
             }
             const char32_t c = units == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i];
+            const char16_t glyph[2] = {text[i], units == 2 ? text[i + 1] : u'\0'};
             if (c > u' ')
                 painter.drawText(QPoint(int(x), int(line.top) + ascent),
-                                 QString(reinterpret_cast<const QChar*>(text.data() + i), qsizetype(units)));
+                                 QString(reinterpret_cast<const QChar*>(glyph), qsizetype(units)));
             x += measurer_->advance(c);
             i += units;
         }

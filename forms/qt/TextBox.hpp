@@ -25,9 +25,9 @@ public:
     TextBox(QWidget* parent, KeyPressed keyPressed);
     ~TextBox() override;
 
-    const std::u16string& text() const { return controller_.view().text(); }
+    const text::Text& text() const { return controller_.view().text(); }
     // Leaves the caret at the end, with nothing selected, in view.
-    void setText(std::u16string text);
+    void setText(text::Text text);
 
     const TextView& view() const { return controller_.view(); }
     // The text as a screen reader reads it: each line break (CR LF, lone CR, lone LF) one LF.

@@ -279,9 +279,19 @@ void ScriptedWindow::setControlCaption(std::size_t control, const std::u16string
     controls_.at(control).text = caption;
 }
 
-const std::u16string& ScriptedWindow::setTextBoxText(std::size_t textBox, std::u16string text) {
-    std::u16string& kept = controls_.at(textBox).text = std::move(text);
-    boxes_.at(textBox)->controller().assign(kept);
+// The box keeps the text; the control's state follows it by what changed, as a test reads it whole.
+const text::Text& ScriptedWindow::setTextBoxText(std::size_t textBox, text::Text text) {
+    forms::TextBoxController& box = boxes_.at(textBox)->controller();
+    const forms::TextChange change = forms::textChange(box.view().text(), text);
+    box.assign(std::move(text), change);
+    const text::Text& kept = box.view().text();
+    std::u16string& shown = controls_.at(textBox).text;
+    if (change == forms::TextChange::Grown)
+        shown += kept.substr(shown.size());
+    else if (change == forms::TextChange::Cut)
+        shown.resize(kept.size());
+    else
+        shown = kept.str();
     return kept;
 }
 

@@ -98,7 +98,7 @@ public:
     Twips outerHeight() const override { return outerHeight_; }
     forms::ControlSize setControlSize(std::size_t control, Twips width, Twips height) override;
     void setControlCaption(std::size_t control, const std::u16string& caption) override;
-    const std::u16string& setTextBoxText(std::size_t textBox, std::u16string text) override;
+    const text::Text& setTextBoxText(std::size_t textBox, text::Text text) override;
 
 private:
     std::size_t index(std::string_view control) const;

@@ -10,17 +10,18 @@ namespace forms {
 constexpr bool isLineBreak(char16_t unit) { return unit == u'\r' || unit == u'\n'; }
 
 // The LF of a CR LF pair: the CR before it already broke the line, so it breaks nothing more.
-constexpr bool isHiddenLf(std::u16string_view text, std::size_t i) {
+// `Units` is a string view or a text::Text: anything read by index with a size.
+template <class Units> constexpr bool isHiddenLf(const Units& text, std::size_t i) {
     return text[i] == u'\n' && i > 0 && text[i - 1] == u'\r';
 }
 
 // How many units the line break that begins at `i` takes: 2 for a CR LF, else 1.
-constexpr std::size_t lineBreakLength(std::u16string_view text, std::size_t i) {
+template <class Units> constexpr std::size_t lineBreakLength(const Units& text, std::size_t i) {
     return text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
 }
 
 // Where the line break in front of a line begins, for a line that begins at `lineStart` > 0.
-constexpr std::size_t lineBreakBefore(std::u16string_view text, std::size_t lineStart) {
+template <class Units> constexpr std::size_t lineBreakBefore(const Units& text, std::size_t lineStart) {
     return isHiddenLf(text, lineStart - 1) ? lineStart - 2 : lineStart - 1;
 }
 

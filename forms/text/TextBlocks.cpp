@@ -11,7 +11,7 @@ namespace forms {
 TextBlocks::TextBlocks(std::size_t linesPerBlock)
     : linesPerBlock_(std::max<std::size_t>(linesPerBlock, 1)), blocks_{{0, 1, 0}} {}
 
-void TextBlocks::change(const std::u16string& before, const std::u16string& after, BlockView& view) {
+void TextBlocks::change(const text::Text& before, const text::Text& after, BlockView& view) {
     switch (textChange(before, after)) {
     case TextChange::Grown:
         append(after, before.size(), view);
@@ -25,7 +25,7 @@ void TextBlocks::change(const std::u16string& before, const std::u16string& afte
     }
 }
 
-void TextBlocks::append(const std::u16string& text, std::size_t from, BlockView& view) {
+void TextBlocks::append(const text::Text& text, std::size_t from, BlockView& view) {
     std::u16string pending;
     const auto flush = [&] {
         if (pending.empty()) return;
@@ -52,7 +52,7 @@ void TextBlocks::append(const std::u16string& text, std::size_t from, BlockView&
     flush();
 }
 
-void TextBlocks::truncate(const std::u16string& before, std::size_t to, BlockView& view) {
+void TextBlocks::truncate(const text::Text& before, std::size_t to, BlockView& view) {
     // Blocks go while the line break in front of them goes; a CR left of a CR LF still breaks the line.
     std::size_t contentEnd = before.size();
     while (blocks_.size() > 1) {
@@ -77,7 +77,7 @@ void TextBlocks::truncate(const std::u16string& before, std::size_t to, BlockVie
     view.truncateLastBlock(last.shownLength);
 }
 
-void TextBlocks::rebuild(const std::u16string& text, BlockView& view) {
+void TextBlocks::rebuild(const text::Text& text, BlockView& view) {
     view.clear();
     view.addBlock();
     blocks_.assign(1, {0, 1, 0});

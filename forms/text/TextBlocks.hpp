@@ -3,6 +3,8 @@
 // alone, however long the text is.
 #pragma once
 
+#include "text/Text.hpp"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -31,10 +33,10 @@ public:
 
     // Brings the view from showing `before` to showing `after`. A text that grows or shrinks at its end
     // costs what changed; any other change rebuilds every block.
-    void change(const std::u16string& before, const std::u16string& after, BlockView& view);
+    void change(const text::Text& before, const text::Text& after, BlockView& view);
 
     // Shows the text anew in every block, whatever the view held.
-    void rebuild(const std::u16string& text, BlockView& view);
+    void rebuild(const text::Text& text, BlockView& view);
 
     // Where the text ends in its last block: the caret's place after a change.
     std::size_t lastBlockLength() const { return blocks_.back().shownLength; }
@@ -46,8 +48,8 @@ private:
         std::size_t shownLength; // what it shows, in UTF-16 units
     };
 
-    void append(const std::u16string& text, std::size_t from, BlockView& view);
-    void truncate(const std::u16string& before, std::size_t to, BlockView& view);
+    void append(const text::Text& text, std::size_t from, BlockView& view);
+    void truncate(const text::Text& before, std::size_t to, BlockView& view);
 
     std::size_t linesPerBlock_;
     std::vector<Block> blocks_;

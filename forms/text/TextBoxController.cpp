@@ -41,12 +41,12 @@ void TextBoxController::remeasure(const TextMetrics& metrics) {
     changed();
 }
 
-void TextBoxController::assign(std::u16string text) {
+void TextBoxController::assign(text::Text text) {
     const TextChange change = textChange(view_.text(), text);
     assign(std::move(text), change);
 }
 
-void TextBoxController::assign(std::u16string text, TextChange change) {
+void TextBoxController::assign(text::Text text, TextChange change) {
     const std::size_t oldSize = view_.text().size();
     view_.assign(std::move(text), change);
     // A text grown or cut at its end is another exactly when its length is.

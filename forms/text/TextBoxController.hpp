@@ -114,8 +114,8 @@ public:
         view_.setViewport(width, height);
         changed();
     }
-    void assign(std::u16string text);
-    void assign(std::u16string text, TextChange change); // for a caller that has compared the texts
+    void assign(text::Text text);
+    void assign(text::Text text, TextChange change); // for a caller that has compared the texts
     void select(std::size_t anchor, std::size_t active) {
         view_.select(anchor, active);
         changed();

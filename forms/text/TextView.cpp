@@ -71,7 +71,7 @@ void TextView::setViewport(Pixels width, Pixels height) {
     if (caretShown) scrollCaretIntoView();
 }
 
-void TextView::assign(std::u16string text, TextChange change) {
+void TextView::assign(text::Text text, TextChange change) {
     const std::size_t oldLines = lines_.size();
     const Pixels oldEndX = lines_.back().width;
     const ViewRect oldCaret = caretRect();
@@ -192,9 +192,23 @@ std::size_t TextView::lineOf(std::size_t position) const {
 }
 
 Pixels TextView::measure(std::size_t from, std::size_t to, std::size_t lineStart) const {
-    if (from == to) return 0;
-    return measurer_.width(std::u16string_view(text_).substr(from, to - from),
-                           characterBefore(from, lineStart));
+    // In the text's runs, whose widths add up; a surrogate pair split across two runs is measured whole.
+    Pixels width = 0;
+    while (from < to) {
+        std::u16string_view piece = text_.run(from, to);
+        if (from + piece.size() < to && isHighSurrogate(piece.back()) &&
+            isLowSurrogate(text_[from + piece.size()]))
+            piece.remove_suffix(1);
+        if (piece.empty()) {
+            const char16_t pair[2] = {text_[from], text_[from + 1]};
+            width += measurer_.width(std::u16string_view(pair, 2), characterBefore(from, lineStart));
+            from += 2;
+            continue;
+        }
+        width += measurer_.width(piece, characterBefore(from, lineStart));
+        from += piece.size();
+    }
+    return width;
 }
 
 Pixels TextView::characterWidth(std::size_t position, std::size_t lineStart) const {
@@ -298,8 +312,8 @@ TextView::Span TextView::wordAround(std::size_t position) const {
     return {from, to};
 }
 
-std::u16string_view TextView::selectedText() const {
-    return std::u16string_view(text_).substr(selectionStart(), selectionEnd() - selectionStart());
+std::u16string TextView::selectedText() const {
+    return text_.substr(selectionStart(), selectionEnd() - selectionStart());
 }
 
 void TextView::select(std::size_t anchor, std::size_t active) {

@@ -99,12 +99,12 @@ public:
     void remeasure();
     void setViewport(Pixels width, Pixels height);
 
-    // The program's whole-text assignment, with what the caller found comparing the texts (textChange of
-    // the old and the new: the comparison runs over the whole text, so a key pays for it once). Text grown
-    // or cut at its end costs what changed; anything else is laid out anew. The caret then stands at the
-    // end, with nothing selected, in view.
-    void assign(std::u16string text, TextChange change);
-    const std::u16string& text() const { return text_; }
+    // The program's whole-text assignment, with how it changed (textChange of the old and the new: told by
+    // the shared buffer for a key's text, found by comparing for any other, so that a key pays for it
+    // once). Text grown or cut at its end costs what changed; anything else is laid out anew. The caret
+    // then stands at the end, with nothing selected, in view.
+    void assign(text::Text text, TextChange change);
+    const text::Text& text() const { return text_; }
 
     // Lines: the text [lineStart, lineEnd) of each, without its line break.
     std::size_t lineCount() const { return lines_.size(); }
@@ -122,8 +122,8 @@ public:
     std::size_t selectionStart() const { return std::min(anchor_, active_); }
     std::size_t selectionEnd() const { return std::max(anchor_, active_); }
     bool hasSelection() const { return anchor_ != active_; }
-    // The selected text exactly as the program holds it, for the clipboard; valid until the next assign.
-    std::u16string_view selectedText() const;
+    // A copy of the selected text exactly as the program holds it, for the clipboard.
+    std::u16string selectedText() const;
     // Places the selection; a position inside a pair goes to the pair's start, one past the end to the end.
     void select(std::size_t anchor, std::size_t active);
     void selectAll();
@@ -226,7 +226,7 @@ private:
     Chunking chunking_;
     Pixels viewWidth_ = 0, viewHeight_ = 0;
 
-    std::u16string text_;
+    text::Text text_;
     std::vector<Line> lines_;
     std::vector<Chunk> chunks_; // of every line, in the text's order
 

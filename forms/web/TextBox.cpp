@@ -11,7 +11,7 @@
 namespace forms::web {
 namespace {
 
-bool endsWithBreak(const std::u16string& text) {
+bool endsWithBreak(const text::Text& text) {
     return text.empty() || text.back() == u'\r' || text.back() == u'\n';
 }
 
@@ -71,7 +71,7 @@ TextBox::TextBox(val parent, std::u16string name, KeyPressed keyPressed)
         listeners_.on(box_, refused, [](val event) { event.call<void>("preventDefault"); });
 }
 
-void TextBox::setText(std::u16string text) {
+void TextBox::setText(text::Text text) {
     layout_.change(text_, text, *this);
     text_ = std::move(text);
     caretToEnd();

@@ -22,9 +22,9 @@ public:
     TextBox(val parent, std::u16string name, KeyPressed keyPressed);
 
     val node() const { return box_; }
-    const std::u16string& text() const { return text_; }
+    const text::Text& text() const { return text_; }
     // Leaves the caret at the end, in view.
-    void setText(std::u16string text);
+    void setText(text::Text text);
     void focus();
 
 private:
@@ -56,7 +56,7 @@ private:
     // placed over the end of the text, and nothing of its text shows.
     val composer_;
     TextBlocks layout_;
-    std::u16string text_;
+    text::Text text_;
     Composition composition_;
     std::u16string composed_;         // the codes of the composition's latest change, raised once it is in
     bool compositionStrayed_ = false; // some of it went into the program's text, which is then shown again

@@ -553,7 +553,7 @@ void WebWindow::setControlCaption(std::size_t control, const std::u16string& cap
     }
 }
 
-const std::u16string& WebWindow::setTextBoxText(std::size_t textBox, std::u16string text) {
+const text::Text& WebWindow::setTextBoxText(std::size_t textBox, text::Text text) {
     TextBox& box = *controls_[textBox].textBox;
     box.setText(std::move(text));
     return box.text();

@@ -28,7 +28,7 @@ public:
     Twips outerHeight() const override;
     ControlSize setControlSize(std::size_t control, Twips width, Twips height) override;
     void setControlCaption(std::size_t control, const std::u16string& caption) override;
-    const std::u16string& setTextBoxText(std::size_t textBox, std::u16string text) override;
+    const text::Text& setTextBoxText(std::size_t textBox, text::Text text) override;
 
     // For the platform.
     void setActive(bool active);

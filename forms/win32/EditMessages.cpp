@@ -58,7 +58,11 @@ std::optional<LRESULT> TextBox::editMessage(UINT message, WPARAM wParam, LPARAM 
         if (wParam == 0 || !lParam) return 0;
         const std::size_t copied = std::min<std::size_t>(wParam - 1, view.text().size());
         auto* out = reinterpret_cast<char16_t*>(lParam);
-        std::memcpy(out, view.text().data(), copied * sizeof(char16_t));
+        for (std::size_t p = 0; p < copied;) {
+            const std::u16string_view piece = view.text().run(p, copied);
+            std::memcpy(out + p, piece.data(), piece.size() * sizeof(char16_t));
+            p += piece.size();
+        }
         out[copied] = u'\0';
         return static_cast<LRESULT>(copied);
     }

@@ -249,8 +249,9 @@ void TextBox::setAutoscroll(bool on) {
 // The same advances as measured, kerned the same way, through a per-character dx array.
 void TextBox::drawRun(HDC dc, const PaintLine& line, int colour) {
     if (line.end <= line.start) return;
-    const std::u16string_view run =
-        std::u16string_view(controller_.view().text()).substr(line.start, line.end - line.start);
+    // The shown part of one line, in one piece for ExtTextOutW: the text keeps its units in blocks.
+    const std::u16string shown = controller_.view().text().substr(line.start, line.end - line.start);
+    const std::u16string_view run = shown;
     std::vector<INT> dx(run.size(), 0);
     const char32_t first = codePointAt(run, 0).first;
     for (std::size_t i = 0; i < run.size();) {

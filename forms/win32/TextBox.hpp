@@ -60,8 +60,8 @@ public:
     }
 
     // The program's whole-text assignment, and the text it keeps.
-    void assign(std::u16string text) { controller_.assign(std::move(text)); }
-    const std::u16string& text() const { return controller_.view().text(); }
+    void assign(text::Text text) { controller_.assign(std::move(text)); }
+    const text::Text& text() const { return controller_.view().text(); }
 
 private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

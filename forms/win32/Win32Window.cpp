@@ -219,7 +219,7 @@ void Win32Window::setControlCaption(std::size_t control, const std::u16string& c
 
 // The view lays out only what changed when the text grows or shrinks at its end, as it does on almost every
 // key, and leaves the caret at the end in view, so the text seems to be typed.
-const std::u16string& Win32Window::setTextBoxText(std::size_t textBox, std::u16string text) {
+const text::Text& Win32Window::setTextBoxText(std::size_t textBox, text::Text text) {
     TextBox* box = TextBox::of(controls_[textBox].hwnd);
     box->assign(std::move(text));
     return box->text();

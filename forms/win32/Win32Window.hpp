@@ -30,7 +30,7 @@ public:
     Twips outerHeight() const override;
     ControlSize setControlSize(std::size_t control, Twips width, Twips height) override;
     void setControlCaption(std::size_t control, const std::u16string& caption) override;
-    const std::u16string& setTextBoxText(std::size_t textBox, std::u16string text) override;
+    const text::Text& setTextBoxText(std::size_t textBox, text::Text text) override;
 
     static void registerClass(HINSTANCE instance, const wchar_t* name); // throws std::runtime_error
     static void unregisterClass(HINSTANCE instance, const wchar_t* name);

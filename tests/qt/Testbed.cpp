@@ -38,7 +38,7 @@ long long epochMilliseconds() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-std::string tailOf(const std::u16string& text) {
+std::string tailOf(const text::Text& text) {
     std::string tail = "\"";
     for (std::size_t i = text.size() > 20 ? text.size() - 20 : 0; i < text.size(); ++i) {
         const char16_t c = text[i];
@@ -95,8 +95,8 @@ public:
         window_->setControlCaption(c, caption);
     }
 
-    const std::u16string& setTextBoxText(std::size_t textBox, std::u16string text) override {
-        const std::u16string& now = window_->setTextBoxText(textBox, std::move(text));
+    const text::Text& setTextBoxText(std::size_t textBox, text::Text text) override {
+        const text::Text& now = window_->setTextBoxText(textBox, std::move(text));
         if (design_.controls[textBox].name != "Text1") return now;
         if (QWidget* viewport = text1Viewport()) paints_.watch(viewport);
         paints_.expectPaint();

@@ -86,7 +86,7 @@ private Q_SLOTS:
     }
 
     QString selected() const {
-        const std::u16string_view text = text1->view().selectedText();
+        const std::u16string text = text1->view().selectedText();
         return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
     }
 
@@ -321,8 +321,8 @@ private Q_SLOTS:
         QFETCH(QStringList, assignments);
         QFETCH(QString, shown);
         for (const QString& assigned : assignments) {
-            const std::u16string& kept = window->setTextBoxText(text1Index(), assigned.toStdU16String());
-            QCOMPARE(show(QString::fromStdU16String(kept)), show(assigned));
+            const text::Text& kept = window->setTextBoxText(text1Index(), assigned.toStdU16String());
+            QCOMPARE(show(QString::fromStdU16String(kept.str())), show(assigned));
             QVERIFY2((text1->view().active() == text1->text().size()), "the caret is not at the end");
         }
         QCOMPARE(text1->shownText(), shown);
