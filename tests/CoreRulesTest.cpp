@@ -162,6 +162,15 @@ TEST(Focus, TabOrderTakesFocusableControlsByTabIndexTheDesignsOrderBreakingTies)
     EXPECT_EQ(forms::firstFocus(window), 2u);
     EXPECT_EQ(forms::firstFocus(forms::WindowDesign{.name = "bare", .controls = {window.controls[0]}}),
               forms::noControl);
+    // Tab goes round that order, Shift+Tab back; from a control outside it, to its first.
+    const std::pair<std::size_t, bool> froms[] = {{2, false}, {4, false}, {1, false}, {2, true}, {0, false}};
+    const std::size_t tos[] = {4, 1, 2, 1, 2};
+    for (std::size_t i = 0; i < std::size(froms); ++i)
+        EXPECT_EQ(forms::nextFocus(window, froms[i].first, froms[i].second), tos[i])
+            << "from " << froms[i].first << (froms[i].second ? " back" : "");
+    EXPECT_EQ(
+        forms::nextFocus(forms::WindowDesign{.name = "bare", .controls = {window.controls[0]}}, 0, false),
+        forms::noControl);
 }
 
 TEST(FailureText, SaysWhetherTheProgramGoesOn) {

@@ -3,6 +3,7 @@
 
 #include "Keys.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -71,21 +72,37 @@ bool takesFocus(const ControlDesign& control) {
     return control.kind == ControlKind::TextBox || control.kind == ControlKind::CommandButton;
 }
 
-std::vector<std::size_t> tabOrder(const WindowDesign& design) {
-    std::vector<std::size_t> order;
-    for (std::size_t index = 0; index < design.controls.size(); ++index)
-        if (takesFocus(design.controls[index])) order.push_back(index);
+void sortByTabIndex(std::vector<const ControlDesign*>& controls) {
     // A few controls: a stable insertion, which also keeps the Windows program small.
-    for (std::size_t sorted = 1; sorted < order.size(); ++sorted)
-        for (std::size_t at = sorted;
-             at > 0 && design.controls[order[at]].tabIndex < design.controls[order[at - 1]].tabIndex; --at)
-            std::swap(order[at], order[at - 1]);
+    for (std::size_t sorted = 1; sorted < controls.size(); ++sorted)
+        for (std::size_t at = sorted; at > 0 && controls[at]->tabIndex < controls[at - 1]->tabIndex; --at)
+            std::swap(controls[at], controls[at - 1]);
+}
+
+std::vector<std::size_t> tabOrder(const WindowDesign& design) {
+    std::vector<const ControlDesign*> focusable;
+    for (const ControlDesign& control : design.controls)
+        if (takesFocus(control)) focusable.push_back(&control);
+    sortByTabIndex(focusable);
+    std::vector<std::size_t> order;
+    order.reserve(focusable.size());
+    for (const ControlDesign* control : focusable)
+        order.push_back(std::size_t(control - design.controls.data()));
     return order;
 }
 
 std::size_t firstFocus(const WindowDesign& design) {
     const std::vector<std::size_t> order = tabOrder(design);
     return order.empty() ? noControl : order.front();
+}
+
+std::size_t nextFocus(const WindowDesign& design, std::size_t from, bool back) {
+    const std::vector<std::size_t> order = tabOrder(design);
+    if (order.empty()) return noControl;
+    const auto at = std::find(order.begin(), order.end(), from);
+    if (at == order.end()) return order.front();
+    const std::size_t count = order.size();
+    return order[(std::size_t(at - order.begin()) + (back ? count - 1 : 1)) % count];
 }
 
 namespace {

@@ -133,6 +133,11 @@ const Font* fontOf(const WindowDesign& window, const ControlDesign& control);
 bool takesFocus(const ControlDesign& control);
 std::vector<std::size_t> tabOrder(const WindowDesign& design); // places in the design's controls
 std::size_t firstFocus(const WindowDesign& design);            // noControl where none takes the focus
+// Where Tab (Shift+Tab: `back`) goes from the control at `from`: round the tab order, never out of the
+// window; from a control outside it, to the first. noControl where none takes the focus.
+std::size_t nextFocus(const WindowDesign& design, std::size_t from, bool back);
+// Controls by tab index, the given order kept where two are equal.
+void sortByTabIndex(std::vector<const ControlDesign*>& controls);
 
 // What the runtime can build, whichever backend builds it: its text box is the text view, which always
 // shows several lines with both scroll bars and takes no typing of its own (its handlers answer the keys),

@@ -18,10 +18,7 @@ std::vector<const ControlDesign*> readingOrder(const WindowDesign& design) {
     std::vector<const ControlDesign*> order;
     for (const ControlDesign& control : design.controls)
         if (!isDecoration(control) && control.kind != ControlKind::Picture) order.push_back(&control);
-    // A few controls: a stable insertion, which also keeps the Windows program small.
-    for (std::size_t sorted = 1; sorted < order.size(); ++sorted)
-        for (std::size_t at = sorted; at > 0 && order[at]->tabIndex < order[at - 1]->tabIndex; --at)
-            std::swap(order[at], order[at - 1]);
+    sortByTabIndex(order);
     for (const ControlDesign& control : design.controls)
         if (!isDecoration(control) && control.kind == ControlKind::Picture) order.push_back(&control);
     return order;

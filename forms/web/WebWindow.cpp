@@ -458,16 +458,14 @@ void WebWindow::keyUp(val event) {
 
 // Tab and Shift+Tab go round the window's controls in tab order, never out of the window.
 void WebWindow::moveFocus(val event) {
-    const std::vector<std::size_t> order = tabOrder(design_);
-    if (order.empty()) return;
-    event.call<void>("preventDefault");
     val active = document()["activeElement"];
-    int at = -1;
-    for (std::size_t i = 0; i < order.size(); ++i)
-        if (controls_[order[i]].element == active) at = int(i);
-    const int count = int(order.size());
-    const int next = at < 0 ? 0 : (at + (event["shiftKey"].as<bool>() ? count - 1 : 1)) % count;
-    controls_[order[next]].element.call<void>("focus");
+    std::size_t from = noControl;
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+        if (controls_[i].element == active) from = i;
+    const std::size_t next = nextFocus(design_, from, event["shiftKey"].as<bool>());
+    if (next == noControl) return;
+    event.call<void>("preventDefault");
+    controls_[next].element.call<void>("focus");
 }
 
 void WebWindow::setActive(bool active) {

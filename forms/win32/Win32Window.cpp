@@ -352,12 +352,8 @@ void Win32Window::menuOpened(HMENU popup) {
 // Tab and Shift+Tab go round the window's controls in tab order: the system would go by their places in
 // front of one another.
 void Win32Window::moveFocus(const NativeControl& from, bool back) {
-    const std::vector<std::size_t> order = tabOrder(design_);
-    const auto at = std::find(order.begin(), order.end(), std::size_t(&from - controls_.data()));
-    if (at == order.end()) return;
-    const std::size_t count = order.size(),
-                      next = (std::size_t(at - order.begin()) + (back ? count - 1 : 1)) % count;
-    SetFocus(controls_[order[next]].hwnd);
+    const std::size_t next = nextFocus(design_, std::size_t(&from - controls_.data()), back);
+    if (next != noControl) SetFocus(controls_[next].hwnd);
 }
 
 LRESULT CALLBACK Win32Window::controlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
