@@ -3,6 +3,8 @@
 
 #include "forms/core/Conventions.hpp"
 #include "forms/core/Design.hpp"
+#include "forms/core/Frame.hpp"
+#include "forms/core/Scale.hpp"
 #include "forms/text/LineBreaks.hpp"
 
 #include <algorithm>
@@ -10,6 +12,17 @@
 #include <utility>
 
 namespace scripted {
+namespace {
+
+// The scripted screen is a 96 DPI one.
+const forms::Scale screen(96);
+
+// Whether the key is the caption's access key: compared in lower case, as Windows compares them.
+bool isAccessKey(const forms::KeyEvent& key, std::u16string_view caption) {
+    return key.text.size() == 1 && forms::readCaption(caption).accessKey() == forms::asciiLower(key.text[0]);
+}
+
+} // namespace
 
 // A text box's own half: the text view with its controller, measured in a font of 8 pixels a character,
 // copying to the platform's clipboard.
@@ -44,8 +57,8 @@ ScriptedWindow::ScriptedWindow(ScriptedPlatform& platform, const forms::WindowDe
     if (failure.at == Failure::At::Window && failure.window == design.name)
         throw std::runtime_error("cannot create the window " + design.name);
     const forms::DrawnFrame frame = forms::drawnFrame(design);
-    outerWidth_ = design.clientWidth + Twips(frame.across()) * twipsPerPixel;
-    outerHeight_ = design.clientHeight + Twips(frame.down()) * twipsPerPixel;
+    outerWidth_ = design.clientWidth + screen.twips(frame.across());
+    outerHeight_ = design.clientHeight + screen.twips(frame.down());
     // From here on the window exists, as a native one would: a failure must take it away again.
     platform_.windows_.push_back(this);
     for (const forms::ControlDesign& control : design.controls) {
@@ -130,14 +143,15 @@ void ScriptedWindow::pressKey(const forms::KeyEvent& key, std::size_t control) {
 void ScriptedWindow::key(const forms::KeyEvent& key, std::optional<forms::BoxKey> boxKey) {
     platform_.handleEvent([&] {
         if (menuKey(key, boxKey) || focus_ == forms::noControl) return;
-        if (key.alt && !key.ctrl && key.text.size() == 1) {
+        if (key.alt && !key.ctrl) {
             for (const forms::ControlDesign& control : design_.controls)
-                if (control.kind == forms::ControlKind::CommandButton &&
-                    forms::readCaption(control.text).accessKey() == forms::asciiLower(key.text[0]))
+                if (control.kind == forms::ControlKind::CommandButton && isAccessKey(key, control.text))
                     return events_.click(control.name);
         }
         const forms::ControlDesign& focused = design_.controls[focus_];
         if (focused.kind == forms::ControlKind::TextBox) return typeInto(focus_, key, boxKey);
+        if (key.name == forms::KeyEvent::Name::Tab && !key.ctrl && !key.alt)
+            return void(focus_ = forms::nextFocus(design_, focus_, key.shift));
         const bool presses =
             key.name == forms::KeyEvent::Name::Enter || (key.text == u" " && !key.ctrl && !key.alt);
         if (focused.kind == forms::ControlKind::CommandButton && presses) events_.click(focused.name);
@@ -188,9 +202,7 @@ void ScriptedWindow::menuOpened(const forms::MenuDesign* title) {
 bool ScriptedWindow::menuKey(const forms::KeyEvent& key, std::optional<forms::BoxKey> boxKey) {
     auto byAccessKey = [&](const std::vector<forms::MenuDesign>& menus) -> const forms::MenuDesign* {
         for (const forms::MenuDesign& menu : menus)
-            if (key.text.size() == 1 &&
-                forms::readCaption(menu.caption).accessKey() == forms::asciiLower(key.text[0]))
-                return &menu;
+            if (isAccessKey(key, menu.caption)) return &menu;
         return nullptr;
     };
     using Name = forms::KeyEvent::Name;
@@ -241,7 +253,8 @@ void ScriptedWindow::resizeOuter(Twips width, Twips height) {
 void ScriptedWindow::minimise() {
     restoredWidth_ = outerWidth_;
     restoredHeight_ = outerHeight_;
-    resizeOuter(minimisedWidth, Twips(forms::drawnFrame(design_).minimisedDown()) * twipsPerPixel);
+    resizeOuter(screen.twips(forms::minimisedWidth),
+                screen.twips(forms::drawnFrame(design_).minimisedDown()));
 }
 
 void ScriptedWindow::maximise(Twips screenWidth, Twips screenHeight) {
@@ -271,7 +284,7 @@ forms::ControlSize ScriptedWindow::setControlSize(std::size_t control, Twips wid
     changed.width = width;
     changed.height = height;
     if (boxes_.at(control))
-        boxes_[control]->controller().setViewport(forms::Pixels(width / 15), forms::Pixels(height / 15));
+        boxes_[control]->controller().setViewport(screen.pixels(width), screen.pixels(height));
     return {width, height};
 }
 

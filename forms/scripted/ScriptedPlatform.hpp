@@ -4,7 +4,6 @@
 #pragma once
 
 #include "forms/core/Conventions.hpp"
-#include "forms/core/Frame.hpp"
 #include "forms/core/Keys.hpp"
 #include "forms/core/Platform.hpp"
 #include "forms/text/TextBoxController.hpp"
@@ -49,11 +48,6 @@ class ScriptedTextBox;
 
 class ScriptedWindow final : public forms::NativeWindow {
 public:
-    // Pixels are twips at 96 DPI, where the frame is drawn (forms/core/Frame.hpp).
-    static constexpr Twips twipsPerPixel = 15;
-    // What a minimised window reports as its outer width.
-    static constexpr Twips minimisedWidth = forms::minimisedWidth * twipsPerPixel;
-
     ScriptedWindow(ScriptedPlatform& platform, const forms::WindowDesign& design,
                    forms::WindowEvents& events);
     ~ScriptedWindow() override;

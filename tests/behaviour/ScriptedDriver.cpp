@@ -1,6 +1,7 @@
 // The table of behaviour on the scripted backend: every case of cases.json, in-process, in a second or two.
 #include "forms/core/Conventions.hpp"
 #include "forms/core/Design.hpp"
+#include "forms/core/Keys.hpp"
 #include "forms/core/ScreenReader.hpp"
 #include "forms/core/Utf16.hpp"
 #include "forms/scripted/ScriptedPlatform.hpp"
@@ -72,6 +73,22 @@ const json& resolved(const json& value) {
                                                                           : value.at("else");
 }
 
+// The keys of a US keyboard that Shift makes type another character, unshifted and shifted, place by place.
+constexpr std::u16string_view usUnshifted = u"1234567890-=[]\\;',./`", usShifted = u"!@#$%^&*()_+{}|:\"<>?~";
+
+// What the key that types `unit` types with Shift held.
+char16_t withShift(char16_t unit) {
+    if (unit >= u'a' && unit <= u'z') return char16_t(unit - u'a' + u'A');
+    const std::size_t at = usUnshifted.find(unit);
+    return at == std::u16string_view::npos ? unit : usShifted[at];
+}
+
+// The Latin letter a key stands for, 0 where it is none.
+char16_t letterOf(char16_t unit) {
+    const char16_t lower = forms::asciiLower(unit);
+    return lower >= u'a' && lower <= u'z' ? lower : 0;
+}
+
 // A key of the table by its name ("Ctrl+Shift+Home", "Numpad+", "Shift+1") as a US keyboard reports it.
 struct Key {
     forms::KeyEvent event;
@@ -134,18 +151,9 @@ Key keyNamed(std::string_view name) {
         name.remove_prefix(6);
     }
     if (name.size() != 1) throw std::invalid_argument("no key named " + std::string(name));
-    char typed = name[0];
-    if (event.shift && !event.keypad) {
-        static constexpr std::string_view unshifted = "1234567890-=[]\\;',./`",
-                                          shifted = "!@#$%^&*()_+{}|:\"<>?~";
-        if (typed >= 'a' && typed <= 'z')
-            typed = char(typed - 'a' + 'A');
-        else if (const std::size_t at = unshifted.find(typed); at != std::string_view::npos)
-            typed = shifted[at];
-    }
-    event.text = std::u16string(1, char16_t(typed));
-    const char lower = char(typed | 0x20);
-    if (lower >= 'a' && lower <= 'z') event.letter = char16_t(lower);
+    const char16_t typed = event.shift && !event.keypad ? withShift(char16_t(name[0])) : char16_t(name[0]);
+    event.text = std::u16string(1, typed);
+    event.letter = letterOf(typed);
     return key;
 }
 
@@ -153,10 +161,8 @@ Key keyNamed(std::string_view name) {
 Key keyTyping(char16_t unit) {
     Key key;
     key.event.text = std::u16string(1, unit);
-    static constexpr std::u16string_view shifted = u"!@#$%^&*()_+{}|:\"<>?~";
-    key.event.shift = (unit >= u'A' && unit <= u'Z') || shifted.find(unit) != std::u16string_view::npos;
-    const char16_t lower = unit | 0x20;
-    if (lower >= u'a' && lower <= u'z') key.event.letter = lower;
+    key.event.shift = (unit >= u'A' && unit <= u'Z') || usShifted.find(unit) != std::u16string_view::npos;
+    key.event.letter = letterOf(unit);
     return key;
 }
 
