@@ -7,17 +7,8 @@ namespace forms::web {
 namespace {
 
 // A key that types one character, as opposed to a named key such as "ArrowLeft", "Dead" or "F1".
-bool isCharacter(const std::u16string& key) {
+bool isCharacter(std::u16string_view key) {
     return key.size() == 1 || (key.size() == 2 && isHighSurrogate(key[0]));
-}
-
-KeyEvent::Name nameOf(const std::u16string& key) {
-    using Name = KeyEvent::Name;
-    if (key == u"Enter") return Name::Enter;
-    if (key == u"Backspace") return Name::Backspace;
-    if (key == u"Tab") return Name::Tab;
-    if (key == u"Escape") return Name::Escape;
-    return isCharacter(key) ? Name::Character : Name::Other;
 }
 
 // "KeyA" to "KeyZ": the letter's place on a US keyboard, whatever the layout types there.
@@ -29,8 +20,18 @@ char16_t letterAt(const std::u16string& code) {
 
 } // namespace
 
+// WebKitGTK calls Shift+Tab "Unidentified" (X's keysym for it is ISO_Left_Tab); its code still says Tab.
+KeyEvent::Name keyName(std::u16string_view key, std::u16string_view code) {
+    using Name = KeyEvent::Name;
+    if (key == u"Enter") return Name::Enter;
+    if (key == u"Backspace") return Name::Backspace;
+    if (key == u"Tab" || (key == u"Unidentified" && code == u"Tab")) return Name::Tab;
+    if (key == u"Escape") return Name::Escape;
+    return isCharacter(key) ? Name::Character : Name::Other;
+}
+
 KeyEvent keyEvent(const KeyDown& key) {
-    const KeyEvent::Name name = nameOf(key.key);
+    const KeyEvent::Name name = keyName(key.key, key.code);
     return {.name = name,
             .text = name == KeyEvent::Name::Character ? key.key : u"",
             .letter = letterAt(key.code),

@@ -18,6 +18,8 @@ struct KeyDown {
 
 // The key as the core's key rules take it (forms/core/Keys.hpp).
 KeyEvent keyEvent(const KeyDown& key);
+// Which of the named keys a keydown's key and code say it is; Character for one that types a character.
+KeyEvent::Name keyName(std::u16string_view key, std::u16string_view code);
 
 // The codes of an input event that no handled keydown came with (an on-screen keyboard's keys, a character
 // a dead key makes): a new paragraph or line is Enter, a deletion backwards Backspace, inserted text its

@@ -1,6 +1,7 @@
 // Building a window of the page from its design, its frame's moving, sizing and states, and its events.
 #include "WebWindow.hpp"
 
+#include "KeyCodes.hpp"
 #include "WebPlatform.hpp"
 #include "forms/core/Frame.hpp"
 #include "forms/core/Keys.hpp"
@@ -444,7 +445,7 @@ void WebWindow::keyDown(val event) {
     if (key == u"F10" && f10ChoosesMenuBar(event["shiftKey"].as<bool>(), ctrl, alt) && menuBar_) {
         event.call<void>("preventDefault");
         menuBar_->enterBar();
-    } else if (key == u"Tab" && !alt && !ctrl) {
+    } else if (keyName(key, event["code"].as<std::u16string>()) == KeyEvent::Name::Tab && !alt && !ctrl) {
         moveFocus(event);
     }
 }
