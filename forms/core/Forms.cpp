@@ -22,6 +22,8 @@ void Control::setWidth(Twips width) { resize(std::max(width, Twips{0}), height()
 
 void Control::setHeight(Twips height) { resize(width(), std::max(height, Twips{0})); }
 
+bool Control::isTextBox() const { return form_.design_.controls[index_].kind == ControlKind::TextBox; }
+
 // The core keeps the size the control took, which the screen's pixels may have rounded.
 void Control::resize(Twips width, Twips height) {
     const ControlSize taken = form_.native_->setControlSize(index_, width, height);
@@ -34,7 +36,7 @@ void Control::resize(Twips width, Twips height) {
 const text::Text& Control::text() const {
     Form::ControlProperties& state = form_.controls_[index_];
     if (state.boxText) return *state.boxText;
-    if (!state.textBox && state.text.size() != state.caption.size()) state.text = text::Text(state.caption);
+    if (!isTextBox() && state.text.size() != state.caption.size()) state.text = text::Text(state.caption);
     return state.text;
 }
 
@@ -42,7 +44,7 @@ const text::Text& Control::text() const {
 // memory, and time on every key.
 void Control::setText(text::Text text) {
     Form::ControlProperties& state = form_.controls_[index_];
-    if (state.textBox) {
+    if (isTextBox()) {
         state.text = {};
         state.boxText = &form_.native_->setTextBoxText(index_, std::move(text));
         return;
@@ -79,7 +81,7 @@ std::vector<Form::ControlProperties> Form::propertiesOf(const WindowDesign& desi
     for (const ControlDesign& control : design.controls) {
         const bool textBox = control.kind == ControlKind::TextBox;
         states.push_back({control.width, control.height, textBox ? std::u16string() : control.text,
-                          textBox ? text::Text(control.text) : text::Text(), nullptr, textBox});
+                          textBox ? text::Text(control.text) : text::Text(), nullptr});
     }
     return states;
 }

@@ -32,6 +32,7 @@ private:
     friend class Form;
     Control(Form& form, std::size_t index) : form_(form), index_(index) {}
     void resize(Twips width, Twips height);
+    bool isTextBox() const;
 
     Form& form_;
     std::size_t index_; // in the design's controls
@@ -70,7 +71,6 @@ private:
         std::u16string caption; // the text of any control but a text box, which the window shows
         text::Text text;        // that caption once asked for, or a text box's designed text until assigned
         const text::Text* boxText; // a text box's assigned text, which the box keeps; null before
-        bool textBox;
     };
     static std::vector<ControlProperties> propertiesOf(const WindowDesign& design);
 
