@@ -8,7 +8,8 @@ namespace text {
 void Text::Buffer::write(std::u16string_view units) {
     while (!units.empty()) {
         const std::size_t block = used / blockUnits, at = used % blockUnits;
-        if (block == blocks.size()) blocks.push_back(std::make_unique<char16_t[]>(blockUnits));
+        // Left unset: every unit is written before any text reads it, and a first key pays no 8 KB of zeros.
+        if (block == blocks.size()) blocks.emplace_back(new char16_t[blockUnits]);
         const std::size_t n = std::min(units.size(), blockUnits - at);
         std::copy_n(units.data(), n, blocks[block].get() + at);
         used += n;
