@@ -68,6 +68,15 @@ public:
     virtual void fill(const std::u16string& text) = 0;
     virtual std::size_t length() = 0;
     virtual QWidget* target() = 0;
+    // As the box a user types into: its window the active one and the focus in it. The ordinary editor
+    // in focus loads one line of 1 000 000 characters in about 490 ms, out of it in 350 ms, so each series
+    // is measured in focus, never the one that happened to be shown last.
+    void focus() {
+        QWidget* widget = target();
+        widget->activateWindow();
+        widget->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+    }
 };
 
 // The program's own window, started as the Linux program starts it.
@@ -185,6 +194,7 @@ void keyCost(const std::vector<bool>& shapes, const std::vector<std::size_t>& le
         std::fprintf(stderr, "KeyCost: keys, round %d of %d\n", round + 1, rounds);
         for (const Case& each : cases)
             for (const Boxes::Series& series : boxes.inTurn(round)) {
+                series.box->focus();
                 series.box->fill(each.text);
                 // The first key after a whole text costs every box two to three times a key's time (what
                 // the load left for later, caches gone cold): a pair untimed, so that a round's keys are
@@ -225,9 +235,11 @@ void load(const std::vector<bool>& shapes, std::size_t length, int rounds) {
     for (int round = 0; round < rounds; ++round) {
         std::fprintf(stderr, "KeyCost: loading %zu characters, round %d of %d\n", length, round + 1, rounds);
         for (std::size_t shape = 0; shape < shapes.size(); ++shape)
-            for (const Boxes::Series& series : boxes.inTurn(round))
+            for (const Boxes::Series& series : boxes.inTurn(round)) {
+                series.box->focus();
                 sample(std::string("load ") + shapeName(shapes[shape]), length, series.name, round,
                        timeLoad(*series.box, texts[shape]), "ms");
+            }
         std::fflush(stdout);
     }
 }
