@@ -1,5 +1,6 @@
 // The letter cycle's own string work for one key, against the floor of any whole-text replacement:
-// one plain copy of a text of the same length.
+// one plain copy of a text of the same length, registered twice so that the two copies' difference shows
+// the noise.
 #include "cycle/LetterCycle.hpp"
 
 #include <benchmark/benchmark.h>
@@ -42,5 +43,6 @@ void plainCopy(benchmark::State& state) {
 
 BENCHMARK(letterCycleKey)->Arg(0)->Arg(10'000)->Arg(100'000)->Arg(1'000'000);
 BENCHMARK(plainCopy)->Arg(0)->Arg(10'000)->Arg(100'000)->Arg(1'000'000);
+BENCHMARK(plainCopy)->Name("plainCopyAgain")->Arg(0)->Arg(10'000)->Arg(100'000)->Arg(1'000'000);
 
 } // namespace

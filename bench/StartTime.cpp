@@ -1,10 +1,9 @@
 // Time from a program's start to its first window shown and its event loop answering, as seen from the
 // X server: the window's MapNotify, then the answer to a _NET_WM_PING sent to it. Runs the given
-// programs in turn, several rounds, and prints each one's median in milliseconds.
-// Usage: gromfpad_start_time ROUNDS PROGRAM... (needs DISPLAY)
+// programs in turn, several rounds, and prints each start as a line: series, round, milliseconds.
+// Usage: gromfpad_start_time ROUNDS SERIES=PROGRAM... (needs DISPLAY)
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -89,8 +88,21 @@ double timeStart(xcb_connection_t* x, const char* program) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s ROUNDS PROGRAM...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s ROUNDS SERIES=PROGRAM...\n", argv[0]);
         return 2;
+    }
+    struct Series {
+        std::string name, program;
+    };
+    std::vector<Series> series;
+    for (int i = 2; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const auto equals = argument.find('=');
+        if (equals == std::string::npos) {
+            std::fprintf(stderr, "StartTime: %s is not SERIES=PROGRAM\n", argv[i]);
+            return 2;
+        }
+        series.push_back({argument.substr(0, equals), argument.substr(equals + 1)});
     }
     Connection connection;
     if (xcb_connection_has_error(connection.x)) {
@@ -104,20 +116,17 @@ int main(int argc, char** argv) {
     xcb_flush(connection.x);
 
     const int rounds = std::atoi(argv[1]);
-    std::vector<std::vector<double>> times(static_cast<std::size_t>(argc - 2));
-    // Round by round, the programs in turn, so that a slow moment of the machine falls on all of them.
+    // Round by round, the programs in turn, so that a slow moment of the machine falls on all of them;
+    // round r starts with the program r mod their number, so that none is always first.
     for (int round = 0; round < rounds; ++round)
-        for (int i = 2; i < argc; ++i) {
-            const double ms = timeStart(connection.x, argv[i]);
+        for (std::size_t i = 0; i < series.size(); ++i) {
+            const Series& each = series[(static_cast<std::size_t>(round) + i) % series.size()];
+            const double ms = timeStart(connection.x, each.program.c_str());
             if (ms < 0) {
-                std::fprintf(stderr, "StartTime: %s showed no window that answers\n", argv[i]);
+                std::fprintf(stderr, "StartTime: %s showed no window that answers\n", each.program.c_str());
                 return 1;
             }
-            times[static_cast<std::size_t>(i - 2)].push_back(ms);
+            std::printf("%s\t%d\t%.6g\n", each.name.c_str(), round, ms);
+            std::fflush(stdout);
         }
-    for (int i = 2; i < argc; ++i) {
-        auto& each = times[static_cast<std::size_t>(i - 2)];
-        std::sort(each.begin(), each.end());
-        std::printf("%s\t%.4g\n", argv[i], each[each.size() / 2]);
-    }
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A smoke run of `make bench`: every Linux benchmark with tiny sizes, and the report written from its
-# rows. It checks only that each figure comes out well formed; what the figures are is for `make bench`.
+# samples. It checks only that each figure comes out well formed, every series in every round; what the
+# figures are is for `make bench`.
 set -euo pipefail
 build=$1
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,16 +10,38 @@ trap 'rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/missing.sh"
 need_tools Xvfb python3
 
-GROMFPAD_BENCH_MIN_TIME=0.001 "$repo/bench/run-linux.sh" "$build" 4 1 200 "0 100" 100 >"$work/rows"
-python3 "$repo/bench/report.py" --out "$work/performance.md" --notes "$repo/bench/notes.md" "$work/rows" >/dev/null
-
 fail() { echo "FAIL: $*"; cat "$work/rows"; exit 1; }
-bad=$(awk -F'\t' 'NF != 7 || $1 != "row" || $5 !~ /^[0-9.e+-]+$/' "$work/rows")
-[[ -z $bad ]] || fail "malformed rows: $bad"
-for figure in "letter cycle string work" "key median lines" "key p99 single line" "memory after 200 keys" \
-  "load lines"$'\t'100 "load single line"$'\t'100 "start-up" "size"; do
-  grep -q $'\t'"$figure"$'\t' "$work/rows" || fail "no row for '$figure'"
+"$repo/bench/run-linux.sh" "$build" --quick >"$work/rows"
+python3 "$repo/bench/report.py" --out "$work/performance.md" --notes "$repo/bench/notes.md" "$work/rows" >/dev/null
+[[ -s $work/performance.md ]] || fail "the report wrote nothing"
+
+bad=$(awk -F'\t' '
+  $1 == "sample" && NF == 8 && $2 == "linux" && $4 ~ /^([0-9]+|-)$/ && $5 ~ /^(ours|base|base2)$/ &&
+    $6 ~ /^[0-9]+$/ && $7 ~ /^[0-9.e+-]+$/ && $8 ~ /^(ms|ns|B\/char)$/ { next }
+  $1 == "row" && NF == 7 && $5 ~ /^[0-9.e+-]+$/ { next }
+  { print }' "$work/rows")
+[[ -z $bad ]] || fail "malformed lines: $bad"
+
+# What --quick measures: two rounds, texts of 0 and 100 characters, a load of 100, two memory processes.
+has() { grep -q "^sample"$'\t'"linux"$'\t'"$1"$'\t'"$2"$'\t'"$3"$'\t'"$4"$'\t' "$work/rows"; }
+for round in 0 1; do
+  for series in ours base base2; do
+    for size in 0 100; do
+      for key in "type lines" "Backspace lines" "type single line" "Backspace single line"; do
+        has "$key" "$size" "$series" "$round" || fail "no '$key' at $size for $series in round $round"
+      done
+    done
+    for size in 0 10000 100000 1000000; do
+      has "letter cycle string work" "$size" "$series" "$round" ||
+        fail "no string work at $size for $series in round $round"
+    done
+    for load in "load lines" "load single line"; do
+      has "$load" 100 "$series" "$round" || fail "no '$load' for $series in round $round"
+    done
+    has "start-up" - "$series" "$round" || fail "no start-up for $series in round $round"
+  done
+  grep -q "^sample"$'\t'"linux"$'\t'"memory after 200 keys"$'\t'"[0-9]*"$'\t'"ours"$'\t'"$round"$'\t'.*$'\t'"B/char$" \
+    "$work/rows" || fail "no memory sample in round $round"
 done
-grep -q "| linux | start-up |" "$work/performance.md" || fail "the report has no start-up line"
-grep -q "| linux | load single line | 100 |" "$work/performance.md" || fail "the report has no load line"
-echo "bench smoke: $(wc -l <"$work/rows") rows"
+grep -q $'^row\tlinux\tsize\t-\t[0-9]*\t-\tbytes$' "$work/rows" || fail "no size row"
+echo "bench smoke: $(grep -c '^sample' "$work/rows") samples, $(grep -c '^row' "$work/rows") rows"

@@ -1,7 +1,6 @@
-// What one key costs in the Linux program, offscreen, paint included, against an ordinary editable
-// text box typing at its end; what loading a whole text costs it against the same box loading the same
-// text; and the program's peak memory after many keys against the program idle.
-// Prints tab-separated result rows on stdout; progress goes to stderr.
+// What one key and one whole-text load cost the Linux program, offscreen, paint included, against an
+// ordinary editable text box and a second one, and its peak memory after many keys above the program idle.
+// Prints tab-separated samples on stdout, one a measurement; progress goes to stderr.
 #include "TypedText.hpp"
 #include "forms/qt/GuardedApplication.hpp"
 #include "forms/qt/QtPlatform.hpp"
@@ -15,10 +14,10 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -26,9 +25,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Loads of each box for each shape, taken in turn with the other box's.
-constexpr int loadRounds = 7;
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -58,27 +54,33 @@ std::vector<double> timeKeys(QWidget* target, int keys) {
     return times;
 }
 
-double percentile(std::vector<double> times, double share) {
-    std::sort(times.begin(), times.end());
-    const auto index = static_cast<std::size_t>(share * static_cast<double>(times.size() - 1) + 0.5);
-    return times[index];
+// One measurement, as the report reads it: it bootstraps over the rounds.
+void sample(const std::string& figure, std::size_t size, const char* series, int round, double value,
+            const char* unit) {
+    std::printf("sample\tlinux\t%s\t%zu\t%s\t%d\t%.6g\t%s\n", figure.c_str(), size, series, round, value,
+                unit);
 }
 
-void row(const char* figure, const std::string& size, double gromfpad, const std::string& baseline,
-         const char* unit) {
-    std::printf("row\tlinux\t%s\t%s\t%.*g\t%s\t%s\n", figure, size.c_str(),
-                std::strcmp(unit, "bytes") == 0 ? 12 : 4, gromfpad, baseline.c_str(), unit);
-    std::fflush(stdout);
-}
-
-std::string number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4g", value);
-    return text;
-}
+// What each series does to its text box alike: gives it a whole text, types into it, counts its text.
+class Box {
+public:
+    virtual ~Box() = default;
+    virtual void fill(const std::u16string& text) = 0;
+    virtual std::size_t length() = 0;
+    virtual QWidget* target() = 0;
+    // As the box a user types into: its window the active one and the focus in it. The ordinary editor
+    // in focus loads one line of 1 000 000 characters in about 490 ms, out of it in 350 ms, so each series
+    // is measured in focus, never the one that happened to be shown last.
+    void focus() {
+        QWidget* widget = target();
+        widget->activateWindow();
+        widget->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+    }
+};
 
 // The program's own window, started as the Linux program starts it.
-struct Program {
+struct Program final : Box {
     forms::qt::QtPlatform platform{ui::identity};
     forms::Runtime runtime{platform};
     QAbstractScrollArea* text1 = nullptr; // the program's own text view
@@ -98,15 +100,16 @@ struct Program {
         runtime.unload(ui::startupWindow);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    void fill(const std::u16string& text) {
+    void fill(const std::u16string& text) override {
         runtime.load(ui::startupWindow).control("Text1").setText(text);
         QCoreApplication::processEvents();
     }
-    std::size_t length() { return runtime.load(ui::startupWindow).control("Text1").text().size(); }
+    std::size_t length() override { return runtime.load(ui::startupWindow).control("Text1").text().size(); }
+    QWidget* target() override { return text1; }
 };
 
 // An ordinary editor's text box, set up as Text1 is and of its size, typing where its caret is: the end.
-struct PlainEditor {
+struct PlainEditor final : Box {
     QPlainTextEdit edit;
 
     explicit PlainEditor(const QAbstractScrollArea& like) {
@@ -119,59 +122,96 @@ struct PlainEditor {
         edit.show();
         QCoreApplication::processEvents();
     }
-    void fill(const std::u16string& text) {
+    void fill(const std::u16string& text) override {
         edit.setPlainText(QString::fromStdU16String(text));
         edit.moveCursor(QTextCursor::End);
         edit.ensureCursorVisible();
         QCoreApplication::processEvents();
     }
     // In the text's own count: the document keeps a line break of CR LF as one paragraph separator.
-    std::size_t length() const {
+    std::size_t length() override {
         const QTextDocument& document = *edit.document();
         return static_cast<std::size_t>(document.characterCount() - 1 + document.blockCount() - 1);
     }
+    QWidget* target() override { return &edit; }
 };
 
-long peakResidentBytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6) * 1024;
-    return -1;
-}
+// The three series of every figure: the program, the ordinary editor, and a second ordinary editor, whose
+// difference from the first is what the machine's noise alone makes.
+struct Boxes {
+    Program program;
+    PlainEditor base{*program.text1};
+    PlainEditor base2{*program.text1};
 
+    struct Series {
+        const char* name;
+        Box* box;
+    };
+    // Round r starts with series r mod 3, so that no series is always first.
+    std::array<Series, 3> inTurn(int round) {
+        const std::array<Series, 3> all{{{"ours", &program}, {"base", &base}, {"base2", &base2}}};
+        std::array<Series, 3> order{};
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = all[(static_cast<std::size_t>(round) + i) % all.size()];
+        return order;
+    }
+};
+
+const char* shapeName(bool inLines) { return inLines ? "lines" : "single line"; }
+
+// Keys a series gets in all rounds together, typing and Backspace counted alike.
 int keysFor(std::size_t length, bool inLines, int keys) {
-    // A single long line is laid out whole on every change, by both boxes; fewer keys keep it bearable.
-    if (!inLines && length >= 1'000'000) return std::min(keys, 200);
+    // On one line the ordinary editor lays the whole line out again on every change, about half a second
+    // a key at 1 000 000 characters and a twentieth at 100 000; fewer keys keep it bearable.
+    if (!inLines && length >= 1'000'000) return std::min(keys, 32);
+    if (!inLines && length >= 100'000) return std::min(keys, 240);
     return keys;
 }
 
-void keyCost(const std::vector<bool>& shapes, const std::vector<std::size_t>& lengths, int keys) {
-    if (keys <= 0) return;
-    Program program;
-    PlainEditor plain(*program.text1);
-    for (bool inLines : shapes) {
+// Keys a series gets in one round: pairs of a typing key and a Backspace, at least one pair.
+int keysInRound(int keys, int rounds) { return std::max(2, keys / rounds / 2 * 2); }
+
+// Round-major: in each round every text, in lines and on one line, is given whole to each series in
+// turn, and that series' keys of the round are timed on it. Filling each round again keeps three boxes
+// instead of one a text and series; the fill itself is not timed.
+void keyCost(const std::vector<bool>& shapes, const std::vector<std::size_t>& lengths, int keys, int rounds) {
+    struct Case {
+        bool inLines;
+        std::size_t length;
+        std::u16string text;
+        int keys;
+    };
+    std::vector<Case> cases;
+    for (bool inLines : shapes)
         for (std::size_t length : lengths) {
-            const std::u16string text = testbed::typedText(length, inLines);
-            const int count = keysFor(length, inLines, keys);
-            std::fprintf(stderr, "KeyCost: %zu characters %s, %d keys each\n", length,
-                         inLines ? "in lines" : "in one line", count);
-            program.fill(text);
-            plain.fill(text);
-            const std::vector<double> ours = timeKeys(program.text1, count);
-            const std::vector<double> theirs = timeKeys(&plain.edit, count);
-            const std::string size = std::to_string(length);
-            row(inLines ? "key median lines" : "key median single line", size, percentile(ours, 0.5),
-                number(percentile(theirs, 0.5)), "ms");
-            row(inLines ? "key p99 lines" : "key p99 single line", size, percentile(ours, 0.99),
-                number(percentile(theirs, 0.99)), "ms");
+            const int count = keysInRound(keysFor(length, inLines, keys), rounds);
+            std::fprintf(stderr, "KeyCost: %zu characters, %s: %d keys a round and series\n", length,
+                         shapeName(inLines), count);
+            cases.push_back({inLines, length, testbed::typedText(length, inLines), count});
         }
+    Boxes boxes;
+    for (int round = 0; round < rounds; ++round) {
+        std::fprintf(stderr, "KeyCost: keys, round %d of %d\n", round + 1, rounds);
+        for (const Case& each : cases)
+            for (const Boxes::Series& series : boxes.inTurn(round)) {
+                series.box->focus();
+                series.box->fill(each.text);
+                // The first key after a whole text costs every box two to three times a key's time (what
+                // the load left for later, caches gone cold): a pair untimed, so that a round's keys are
+                // typing's own.
+                timeKeys(series.box->target(), 2);
+                const std::vector<double> times = timeKeys(series.box->target(), each.keys);
+                for (std::size_t i = 0; i < times.size(); ++i)
+                    sample(std::string(i % 2 == 0 ? "type " : "Backspace ") + shapeName(each.inLines),
+                           each.length, series.name, round, times[i], "ms");
+            }
+        std::fflush(stdout);
     }
 }
 
 // Milliseconds for one whole-text load of a box emptied first: from setting the text until it is painted
 // and the event queue is worked off, the caret at the end in view.
-template <typename Box> double timeLoad(Box& box, const std::u16string& text) {
+double timeLoad(Box& box, const std::u16string& text) {
     box.fill(u"");
     QCoreApplication::processEvents();
     const auto start = Clock::now();
@@ -184,29 +224,38 @@ template <typename Box> double timeLoad(Box& box, const std::u16string& text) {
     return time;
 }
 
-// The program's own load, as Program::fill makes it, against the ordinary editor's setPlainText; rounds of
-// each in turn, so that both meet the same load of the machine.
-void load(const std::vector<bool>& shapes, std::size_t length) {
+// The program's own load, as Program::fill makes it, against the ordinary editor's setPlainText; in each
+// round one load of each series in turn, in lines and on one line.
+void load(const std::vector<bool>& shapes, std::size_t length, int rounds) {
     if (length == 0) return;
-    Program program;
-    PlainEditor plain(*program.text1);
-    for (bool inLines : shapes) {
-        const std::u16string text = testbed::typedText(length, inLines);
-        std::fprintf(stderr, "KeyCost: loading %zu characters %s, %d rounds each\n", length,
-                     inLines ? "in lines" : "in one line", loadRounds);
-        std::vector<double> ours, theirs;
-        for (int round = 0; round < loadRounds; ++round) {
-            ours.push_back(timeLoad(program, text));
-            theirs.push_back(timeLoad(plain, text));
-        }
-        row(inLines ? "load lines" : "load single line", std::to_string(length), percentile(ours, 0.5),
-            number(percentile(theirs, 0.5)), "ms");
+    std::vector<std::u16string> texts;
+    for (bool inLines : shapes)
+        texts.push_back(testbed::typedText(length, inLines));
+    Boxes boxes;
+    for (int round = 0; round < rounds; ++round) {
+        std::fprintf(stderr, "KeyCost: loading %zu characters, round %d of %d\n", length, round + 1, rounds);
+        for (std::size_t shape = 0; shape < shapes.size(); ++shape)
+            for (const Boxes::Series& series : boxes.inTurn(round)) {
+                series.box->focus();
+                sample(std::string("load ") + shapeName(shapes[shape]), length, series.name, round,
+                       timeLoad(*series.box, texts[shape]), "ms");
+            }
+        std::fflush(stdout);
     }
 }
 
+long peakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6) * 1024;
+    return -1;
+}
+
 // Typing keys with an Enter after every 80th, so the text is lines as a typist leaves it; the peak
-// includes the copies each key makes of the whole text.
-void memory(int keys) {
+// includes the copies each key makes of the whole text. A process's peak is its high-water mark, so each
+// sample is a process of its own, the program idle in it first.
+void memory(int keys, int round) {
     Program program;
     const long idle = peakResidentBytes();
     for (int i = 0; i < keys; ++i) {
@@ -220,36 +269,50 @@ void memory(int keys) {
         if (i % 1000 == 999) QCoreApplication::processEvents();
     }
     QCoreApplication::processEvents();
-    const std::string figure = "memory after " + std::to_string(keys) + " keys";
-    const std::size_t characters = program.runtime.load(ui::startupWindow).control("Text1").text().size();
-    row(figure.c_str(), std::to_string(characters), static_cast<double>(peakResidentBytes()),
-        std::to_string(idle), "bytes");
+    const std::size_t characters = program.length();
+    sample("memory after " + std::to_string(keys) + " keys", characters, "ours", round,
+           static_cast<double>(peakResidentBytes() - idle) / static_cast<double>(characters), "B/char");
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: gromfpad_key_cost keys ROUNDS KEYS lines|single|both LENGTH...\n"
+                         "       gromfpad_key_cost load ROUNDS LENGTH lines|single|both\n"
+                         "       gromfpad_key_cost memory ROUND KEYS\n");
+    return 2;
+}
+
+std::vector<bool> shapesOf(const std::string& shape) {
+    std::vector<bool> shapes;
+    if (shape != "single") shapes.push_back(true);
+    if (shape != "lines") shapes.push_back(false);
+    return shapes;
 }
 
 } // namespace
 
-// Usage: gromfpad_key_cost [keys per case, 0 for none] [memory keys, 0 for none]
-//                          [load length, 0 for none] [lines|single|both] [lengths...]
-// The shape is both the keys' and the load's; the lengths are the keys'.
+// Keys: KEYS a series in all ROUNDS together (fewer where the ordinary editor is very dear). Load: one
+// load of LENGTH characters a round and series. Memory: one sample, numbered ROUND.
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The offscreen platform's notes on every window would bury the rows.
+    // The offscreen platform's notes on every window would bury the samples.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    if (argc < 4) return usage();
+    const std::string what = argv[1];
+    const int rounds = std::atoi(argv[2]);
+    if (what != "memory" && rounds < 1) return usage();
     int qtArgc = 1;
     forms::qt::GuardedApplication application(qtArgc, argv);
-    const int keys = argc > 1 ? std::atoi(argv[1]) : 400;
-    const int memoryKeys = argc > 2 ? std::atoi(argv[2]) : 100'000;
-    const std::size_t loadLength = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 1'000'000;
-    const std::string shape = argc > 4 ? argv[4] : "both";
-    std::vector<bool> shapes;
-    if (shape != "single") shapes.push_back(true);
-    if (shape != "lines") shapes.push_back(false);
-    std::vector<std::size_t> lengths;
-    for (int i = 5; i < argc; ++i)
-        lengths.push_back(std::strtoul(argv[i], nullptr, 10));
-    if (lengths.empty()) lengths = {0, 10'000, 100'000, 1'000'000};
-    // Memory first, so that its idle figure is the program's own and not the key-cost runs' peak.
-    if (memoryKeys > 0) memory(memoryKeys);
-    keyCost(shapes, lengths, keys);
-    load(shapes, loadLength);
+    if (what == "keys" && argc >= 6) {
+        std::vector<std::size_t> lengths;
+        for (int i = 5; i < argc; ++i)
+            lengths.push_back(std::strtoul(argv[i], nullptr, 10));
+        keyCost(shapesOf(argv[4]), lengths, std::atoi(argv[3]), rounds);
+    } else if (what == "load" && argc == 5) {
+        load(shapesOf(argv[4]), std::strtoul(argv[3], nullptr, 10), rounds);
+    } else if (what == "memory" && argc == 4) {
+        memory(std::atoi(argv[3]), rounds);
+    } else {
+        return usage();
+    }
+    std::fflush(stdout);
 }
