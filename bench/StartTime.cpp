@@ -116,6 +116,13 @@ int main(int argc, char** argv) {
     xcb_flush(connection.x);
 
     const int rounds = std::atoi(argv[1]);
+    // One untimed start of each first: the very first start of the run reads every library from disk and
+    // would fall on whichever program round 0 begins with.
+    for (const Series& each : series)
+        if (timeStart(connection.x, each.program.c_str()) < 0) {
+            std::fprintf(stderr, "StartTime: %s showed no window that answers\n", each.program.c_str());
+            return 1;
+        }
     // Round by round, the programs in turn, so that a slow moment of the machine falls on all of them;
     // round r starts with the program r mod their number, so that none is always first.
     for (int round = 0; round < rounds; ++round)

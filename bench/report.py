@@ -142,7 +142,12 @@ def judge(families, seed=1):
     """Every family's figures: point values, intervals, verdict and targets, in the order first read."""
     rng = random.Random(seed)
     judged = []
+    # Each figure's sizes in their order, whatever order the benchmark measured them in.
+    first_seen = {}
     for family in families.values():
+        first_seen.setdefault((family.platform, family.figure), len(first_seen))
+    ordered = sorted(families.values(), key=lambda f: (first_seen[(f.platform, f.figure)], number(f.size) or 0))
+    for family in ordered:
         ours = family.series.get("ours")
         if not ours:
             continue
@@ -236,8 +241,12 @@ def shown(value, unit):
 def shown_ratio(measured):
     if measured is None:
         return "–"
+    def text(value):
+        if value >= 0.1 or value == 0:
+            return f"{value:.2f}"
+        return f"{value:.2g}" if value >= 0.001 else "< 0.001"
     low, high = measured["interval"]
-    return f"{measured['value']:.2f} ({low:.2f}–{high:.2f})"
+    return f"{text(measured['value'])} ({text(low)}–{text(high)})"
 
 
 def shown_targets(figure):

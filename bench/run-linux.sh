@@ -14,7 +14,7 @@ if [[ ${2:-} == --quick ]]; then
 fi
 keys=${2:-400}
 rounds=${3:-8}
-memory_keys=${4:-100000}
+memory_keys=${4:-1000000}
 read -r -a lengths <<<"${5:-0 10000 100000 1000000}"
 load_length=${6:-1000000}
 memory_runs=${7:-5}
@@ -44,9 +44,13 @@ log "keys, $keys a case and series in $rounds rounds, offscreen"
 log "whole-text load of $load_length characters, $rounds rounds, offscreen"
 "$build/bench/gromfpad_key_cost" load "$rounds" "$load_length" both
 
-log "memory after $memory_keys keys, $memory_runs processes"
-for ((run = 0; run < memory_runs; ++run)); do
-  "$build/bench/gromfpad_key_cost" memory "$run" "$memory_keys"
+# At a tenth of the longest text too: the first key's paint (the font's glyphs) is a fixed cost that weighs
+# more a character the shorter the text.
+for count in $((memory_keys / 10)) "$memory_keys"; do
+  log "memory after $count keys, $memory_runs processes"
+  for ((run = 0; run < memory_runs; ++run)); do
+    "$build/bench/gromfpad_key_cost" memory "$run" "$count"
+  done
 done
 
 log "start-up under an X server of our own, $rounds rounds"
