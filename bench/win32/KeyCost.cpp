@@ -1,11 +1,20 @@
-// Per-key cost in the running program and in a bare EDIT beside it, in the same process and desktop.
+// Per-key cost in the running program and in two bare EDITs beside it, in the same process and desktop.
 //
 // The program runs as gromfpad.exe runs it: the same backend on the forms runtime, its window built from
 // frmPad's design. A key goes in as the keyboard's messages would: WM_KEYDOWN posted to Text1, turned into
 // WM_CHAR by TranslateMessage and dispatched through the window procedures, then WM_KEYUP. The baseline
-// is an EDIT with Text1's styles, font and size that appends at its end with EM_SETSEL and EM_REPLACESEL.
-// Each key is timed until its paint is done. A load sets the whole text of an emptied text area, the
-// program's through its own text assignment and the baseline's with WM_SETTEXT, and is timed the same way.
+// is an EDIT with Text1's styles, font and size that appends at its end with EM_SETSEL and EM_REPLACESEL;
+// a second one, made the same way in a window of its own, is measured as a series of its own, so that the
+// spread between two runs of one thing is known. Each key is timed until its paint is done. A load sets
+// the whole text of an emptied text area, the program's through its own text assignment and the
+// baseline's with WM_SETTEXT, and is timed the same way.
+//
+// The measuring goes in rounds: in each round every text area gets every text once, loaded afresh, and
+// then its share of that round's keys. Loading afresh keeps the rounds alike: each starts from a text just
+// loaded, not from whatever the rounds before left in the controls' buffers, so that a round is one more
+// draw of the same measurement; and each load is timed, which makes it the load figure's sample for that
+// round at no cost of its own (about a second for each bare EDIT at 1 000 000 characters). One text area
+// per case and series kept for all rounds instead would still have to reload the program's one Text1.
 #include "KeyCost.hpp"
 
 #include "TypedText.hpp"
@@ -18,20 +27,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace bench {
 namespace {
 
-// Keys in a row on one text area before the other one's turn, so that both meet the same load.
-constexpr int keysPerTurn = 20;
 constexpr wchar_t baselineClass[] = L"GromfPadBenchBaseline";
 
-const KeyCostOptions* chosenKeys = nullptr;
-const LoadOptions* chosenLoad = nullptr;
+const KeyCostOptions* chosen = nullptr;
 Report* report = nullptr;
 
 // Whatever is queued, handled as the program's own event loop handles it (frmPad takes no dialog keys).
@@ -184,20 +192,24 @@ LRESULT CALLBACK baselineProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-// A top-level window beside frmPad (or over it, where the desktop is too narrow) holding an EDIT made
-// like Text1: its styles, its font, its size, and its length limit lifted.
-std::unique_ptr<BaselineTextArea> makeBaseline(forms::Platform& platform, HWND frame, HWND text1) {
-    HINSTANCE instance = GetModuleHandleW(nullptr);
+void registerBaselineClass() {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = baselineProc;
-    windowClass.hInstance = instance;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     windowClass.lpszClassName = baselineClass;
     if (!RegisterClassExW(&windowClass)) throw std::runtime_error("cannot register the baseline's class");
+}
 
+// A top-level window beside frmPad (or over it, where the desktop is too narrow) holding an EDIT made
+// like Text1: its styles, its font, its size, and its length limit lifted. Both baselines stand in the
+// same place, so that they differ in nothing but being two.
+std::unique_ptr<BaselineTextArea> makeBaseline(forms::Platform& platform, HWND frame, HWND text1,
+                                               const wchar_t* caption) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
     RECT outer{}, box{};
     GetWindowRect(frame, &outer);
     GetWindowRect(text1, &box);
@@ -205,7 +217,7 @@ std::unique_ptr<BaselineTextArea> makeBaseline(forms::Platform& platform, HWND f
     const int width = outer.right - outer.left, height = outer.bottom - outer.top;
     const int left = std::min<int>(outer.right + 8, std::max(0, GetSystemMetrics(SM_CXSCREEN) - width));
     HWND window =
-        CreateWindowExW(static_cast<DWORD>(GetWindowLongPtrW(frame, GWL_EXSTYLE)), baselineClass, L"Baseline",
+        CreateWindowExW(static_cast<DWORD>(GetWindowLongPtrW(frame, GWL_EXSTYLE)), baselineClass, caption,
                         static_cast<DWORD>(GetWindowLongPtrW(frame, GWL_STYLE)) & ~WS_VISIBLE, left,
                         outer.top, width, height, nullptr, nullptr, instance, nullptr);
     if (!window) throw std::runtime_error("cannot create the baseline's window");
@@ -225,41 +237,12 @@ std::unique_ptr<BaselineTextArea> makeBaseline(forms::Platform& platform, HWND f
     return std::make_unique<BaselineTextArea>(platform, window, edit);
 }
 
-void expectLength(const TextArea& area, std::size_t expected, int which) {
+void expectLength(const TextArea& area, std::size_t expected, Series series) {
     const std::size_t length = area.length();
     if (length != expected)
-        throw std::runtime_error(std::string(which == 0 ? "Text1" : "the baseline") + " holds " +
-                                 std::to_string(length) + " characters, not " + std::to_string(expected));
-}
-
-// Typing keys and Backspaces in turn, each timed, until each area has its count.
-void measureOne(std::array<TextArea*, 2> areas, const std::u16string& text, int keys,
-                std::array<std::vector<double>, 2>& samples) {
-    for (TextArea* area : areas)
-        area->fill(text);
-    for (int turn = 0; samples[0].size() < static_cast<std::size_t>(keys) ||
-                       samples[1].size() < static_cast<std::size_t>(keys);
-         ++turn) {
-        const int which = turn % 2;
-        TextArea& area = *areas[which];
-        std::vector<double>& sample = samples[which];
-        area.activate();
-        area.type(); // the first key after a change of focus is not like the others
-        area.rubOut();
-        for (int key = 0; key < keysPerTurn && sample.size() < static_cast<std::size_t>(keys); key += 2) {
-            double start = nowMs();
-            area.type();
-            sample.push_back(nowMs() - start);
-            start = nowMs();
-            area.rubOut();
-            sample.push_back(nowMs() - start);
-        }
-        // One more pair, untimed, to see that each key really changed the text by one character.
-        area.type();
-        expectLength(area, text.size() + 1, which);
-        area.rubOut();
-        expectLength(area, text.size(), which);
-    }
+        throw std::runtime_error(std::string(series == Series::ours ? "Text1" : seriesName(series)) +
+                                 " holds " + std::to_string(length) + " characters, not " +
+                                 std::to_string(expected));
 }
 
 struct Shape {
@@ -268,69 +251,123 @@ struct Shape {
 };
 constexpr Shape shapes[] = {{true, "lines"}, {false, "single line"}};
 
-void measureKeys(std::array<TextArea*, 2> areas) {
-    for (const Shape shape : shapes) {
-        for (const std::size_t length : chosenKeys->lengths) {
-            const int keys =
-                std::max(2, !shape.inLines && length >= 1'000'000 ? chosenKeys->slowKeys : chosenKeys->keys);
-            const std::u16string text = testbed::typedText(length, shape.inLines);
-            std::array<std::vector<double>, 2> samples;
-            const double start = nowMs();
-            measureOne(areas, text, keys, samples);
-            const std::string size = std::to_string(length);
-            report->row(std::string("key median ") + shape.name, size, milliseconds(median(samples[0])),
-                        milliseconds(median(samples[1])), "ms");
-            report->row(std::string("key p99 ") + shape.name, size, milliseconds(percentile99(samples[0])),
-                        milliseconds(percentile99(samples[1])), "ms");
-            report->note("key %s %lu: %lu keys each, GromfPad median %.2f p99 %.2f ms, baseline median %.2f "
-                         "p99 %.2f ms (%.0f s)",
-                         shape.name, static_cast<unsigned long>(length),
-                         static_cast<unsigned long>(samples[0].size()), median(samples[0]),
-                         percentile99(samples[0]), median(samples[1]), percentile99(samples[1]),
-                         (nowMs() - start) / 1000);
-        }
+// What one text area's turn in a round measured, in milliseconds.
+struct Turn {
+    double load = 0;
+    std::vector<double> typing, backspaces;
+};
+
+// The area brought to the front and emptied, a first pair of keys on the empty text (the first key after a
+// change of focus is not like the others, and there it costs little), the text loaded and timed, then
+// typing keys and Backspaces in turn, each timed.
+Turn takeTurn(TextArea& area, Series series, const std::u16string& text, int keys) {
+    Turn turn;
+    area.activate();
+    area.fill(u"");
+    area.type();
+    area.rubOut();
+    const double loadStart = nowMs();
+    area.fill(text);
+    turn.load = nowMs() - loadStart;
+    expectLength(area, text.size(), series);
+    for (int key = 0; key < keys; key += 2) {
+        double start = nowMs();
+        area.type();
+        turn.typing.push_back(nowMs() - start);
+        // Outside the clock, after the last pair: each key really changed the text by one character.
+        if (key + 2 >= keys) expectLength(area, text.size() + 1, series);
+        start = nowMs();
+        area.rubOut();
+        turn.backspaces.push_back(nowMs() - start);
+        if (key + 2 >= keys) expectLength(area, text.size(), series);
     }
+    return turn;
 }
 
-// Rounds of whole-text loads, the two areas in turn: each brought to the front and emptied, untimed and
-// painted, then timed from setting the text until it is painted and the queue worked off.
-void measureLoads(std::array<TextArea*, 2> areas) {
-    const std::size_t length = chosenLoad->length;
+// Keys per round, in pairs of a typing key and a Backspace: at least one pair where any keys are asked.
+int keysPerRound(int keys, int rounds) {
+    if (keys <= 0) return 0;
+    return std::max(2, keys / std::max(1, rounds) / 2 * 2);
+}
+
+// Every series of every case once a round, the series' order turning with the round; samples as they
+// come, medians over all rounds in the notes at the end.
+void measureRounds(const std::array<TextArea*, 3>& areas) {
+    const KeyCostOptions& options = *chosen;
+    struct Case {
+        Shape shape;
+        std::size_t length;
+        std::u16string text;
+        std::array<int, 3> keys;
+        // Every round's samples together, for the notes.
+        std::array<std::vector<double>, 3> loads, typing, backspaces;
+    };
+    std::vector<Case> cases;
     for (const Shape shape : shapes) {
-        const int rounds =
-            std::max(1, !shape.inLines && length >= 1'000'000 ? chosenLoad->slowRounds : chosenLoad->rounds);
-        const std::u16string text = testbed::typedText(length, shape.inLines);
-        std::array<std::vector<double>, 2> samples;
-        const double start = nowMs();
-        for (int round = 0; round < rounds; ++round) {
-            for (int which = 0; which < 2; ++which) {
-                TextArea& area = *areas[which];
-                area.activate();
-                area.fill(u"");
-                const double loadStart = nowMs();
-                area.fill(text);
-                samples[which].push_back(nowMs() - loadStart);
-                expectLength(area, text.size(), which);
+        for (std::size_t i = 0; i < options.lengths.size(); ++i) {
+            const std::size_t length = options.lengths[i];
+            const int ours = keysPerRound(options.keys, options.rounds);
+            const int base = shape.inLines || i >= options.lineKeys.size()
+                                 ? ours
+                                 : keysPerRound(options.lineKeys[i], options.rounds);
+            cases.push_back(
+                {shape, length, testbed::typedText(length, shape.inLines), {ours, base, base}, {}, {}, {}});
+        }
+    }
+    const double start = nowMs();
+    for (int round = 0; round < options.rounds; ++round) {
+        for (Case& one : cases) {
+            const std::string size = std::to_string(one.length);
+            for (const Series series : seriesInTurn(round)) {
+                const auto which = static_cast<std::size_t>(series);
+                const Turn turn = takeTurn(*areas[which], series, one.text, one.keys[which]);
+                if (one.length == options.loadLength)
+                    report->sample(std::string("load ") + one.shape.name, size, series, round, turn.load,
+                                   "ms");
+                for (const double value : turn.typing)
+                    report->sample(std::string("type ") + one.shape.name, size, series, round, value, "ms");
+                for (const double value : turn.backspaces)
+                    report->sample(std::string("Backspace ") + one.shape.name, size, series, round, value,
+                                   "ms");
+                one.loads[which].push_back(turn.load);
+                one.typing[which].insert(one.typing[which].end(), turn.typing.begin(), turn.typing.end());
+                one.backspaces[which].insert(one.backspaces[which].end(), turn.backspaces.begin(),
+                                             turn.backspaces.end());
             }
         }
-        report->row(std::string("load ") + shape.name, std::to_string(length),
-                    milliseconds(median(samples[0])), milliseconds(median(samples[1])), "ms");
-        report->note("load %s %lu: %d rounds each, GromfPad median %.2f ms, baseline median %.2f ms (%.0f s)",
-                     shape.name, static_cast<unsigned long>(length), rounds, median(samples[0]),
-                     median(samples[1]), (nowMs() - start) / 1000);
+        report->note("round %d of %d done (%.0f s)", round + 1, options.rounds, (nowMs() - start) / 1000);
+    }
+    for (const Case& one : cases) {
+        std::string line;
+        for (const Series series : allSeries) {
+            if (!line.empty()) line += "; ";
+            const auto which = static_cast<std::size_t>(series);
+            char part[160];
+            std::snprintf(part, sizeof part, "%s median load %.1f ms", seriesName(series),
+                          median(one.loads[which]));
+            line += part;
+            if (one.typing[which].empty()) continue;
+            std::snprintf(part, sizeof part, ", %lu keys, median type %.2f Backspace %.2f ms",
+                          static_cast<unsigned long>(2 * one.typing[which].size()), median(one.typing[which]),
+                          median(one.backspaces[which]));
+            line += part;
+        }
+        report->note("%s %lu: %s", one.shape.name, static_cast<unsigned long>(one.length), line.c_str());
     }
 }
 
-// The program's text area and the baseline beside it, measured as chosen.
+// The program's text area and the two baselines beside it, measured as chosen.
 void measureAll(forms::Platform& platform, forms::Runtime& runtime) {
     HWND frame = ownWindowCaptioned(L"GromfPad");
     HWND text1 = FindWindowExW(frame, nullptr, L"GromfPadTextView", nullptr);
     if (!text1) throw std::runtime_error("the program's window has no text area");
     ProgramTextArea program(platform, runtime, frame, text1);
-    std::unique_ptr<BaselineTextArea> baseline = makeBaseline(platform, frame, text1);
-    if (chosenKeys) measureKeys({&program, baseline.get()});
-    if (chosenLoad) measureLoads({&program, baseline.get()});
-    baseline.reset();
+    registerBaselineClass();
+    {
+        std::unique_ptr<BaselineTextArea> base = makeBaseline(platform, frame, text1, L"Baseline");
+        std::unique_ptr<BaselineTextArea> base2 = makeBaseline(platform, frame, text1, L"Baseline 2");
+        measureRounds({&program, base.get(), base2.get()});
+    }
     UnregisterClassW(baselineClass, GetModuleHandleW(nullptr));
 }
 
@@ -353,13 +390,7 @@ int benchProgram(forms::Platform& platform) {
 } // namespace
 
 int measureKeyCosts(const KeyCostOptions& options, Report& to) {
-    chosenKeys = &options;
-    report = &to;
-    return forms::win32::runApplication(ui::identity, benchProgram);
-}
-
-int measureLoads(const LoadOptions& options, Report& to) {
-    chosenLoad = &options;
+    chosen = &options;
     report = &to;
     return forms::win32::runApplication(ui::identity, benchProgram);
 }

@@ -12,19 +12,17 @@ namespace bench {
 
 struct KeyCostOptions {
     std::vector<std::size_t> lengths; // characters of text before each key
-    int keys = 400;                   // per length and shape, typing keys and Backspaces together
-    int slowKeys = 200;               // the same for one line of a million characters or more
+    int keys = 400;                   // per length, shape and series over all rounds, typing and Backspace
+    // The baselines' keys on one line, one count for each length (a key of the bare EDIT on one long line
+    // costs about as much as the line is long); missing: keys.
+    std::vector<int> lineKeys;
+    int rounds = 8;
+    // Each round loads every text into each emptied text area before its keys; the loads of this length
+    // are the load figure's samples (none where no length is this one).
+    std::size_t loadLength = 1'000'000;
 };
 
-struct LoadOptions {
-    std::size_t length = 1'000'000; // characters of the text loaded, in lines and as one line
-    int rounds = 5;                 // loads of each text area, taken in turn with the other's
-    int slowRounds = 3;             // the same for one line of a million characters or more
-};
-
-// Each runs the program in this process on the Win32 backend, measures, and returns the process's exit
-// code.
+// Runs the program in this process on the Win32 backend, measures, and returns the process's exit code.
 int measureKeyCosts(const KeyCostOptions& options, Report& report);
-int measureLoads(const LoadOptions& options, Report& report);
 
 } // namespace bench

@@ -5,7 +5,8 @@
 // then goes to the text area. The program and notepad are timed the same way, from just before
 // CreateProcess to the first poll (every millisecond) that finds them ready.
 //
-// Memory is the process's peak working set, which Wine reads from the Wine process's VmHWM.
+// Memory is the process's peak working set, which Wine reads from the Wine process's VmHWM; each process
+// started for it gives one sample, so that the spread from one process to the next shows.
 #include "Launch.hpp"
 
 #include "forms/win32/Windows.hpp"
@@ -16,7 +17,6 @@
 #include <cwchar>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace bench {
 namespace {
@@ -66,8 +66,7 @@ HWND readyTextArea(const Child& child) {
     GetClassNameW(input.hwndFocus, className, 32);
     // GromfPad's own text box, or notepad's EDIT.
     const bool textBox = _wcsicmp(className, L"GromfPadTextView") == 0 || _wcsicmp(className, L"Edit") == 0;
-    if (!textBox || !IsWindowVisible(input.hwndFocus) ||
-        GetAncestor(input.hwndFocus, GA_ROOT) != foreground)
+    if (!textBox || !IsWindowVisible(input.hwndFocus) || GetAncestor(input.hwndFocus, GA_ROOT) != foreground)
         return nullptr;
     return WaitForInputIdle(child.process(), 0) == 0 ? input.hwndFocus : nullptr;
 }
@@ -82,17 +81,11 @@ HWND waitUntilReady(const Child& child) {
     }
 }
 
-struct Contender {
-    std::wstring commandLine;
-    std::string name;
-    std::vector<double> sample;
-};
-
-double startUpMs(const Contender& contender) {
+double startUpMs(const std::wstring& commandLine, const std::string& name) {
     double took = 0;
     {
         const double start = nowMs();
-        Child child(contender.commandLine, contender.name);
+        Child child(commandLine, name);
         waitUntilReady(child);
         took = nowMs() - start;
     }
@@ -123,74 +116,82 @@ LPARAM keyData(UINT virtualKey, bool up) {
 
 } // namespace
 
-int measureStartUp(const std::wstring& program, int runs, Report& report) {
-    Contender gromfpad{L"\"" + program + L"\"", "gromfpad.exe", {}};
-    Contender notepad{L"notepad.exe", "notepad.exe", {}};
+int measureStartUp(const std::wstring& program, int rounds, Report& report) {
+    const std::wstring gromfpad = L"\"" + program + L"\"";
     try {
-        startUpMs(gromfpad);
-        startUpMs(notepad);
-        // In turn and each first half the time, so that a drift in the machine's load falls on both.
-        for (int run = 0; run < runs; ++run) {
-            Contender& first = run % 2 ? notepad : gromfpad;
-            Contender& second = run % 2 ? gromfpad : notepad;
-            first.sample.push_back(startUpMs(first));
-            second.sample.push_back(startUpMs(second));
-            report.note("start-up run %d: gromfpad.exe %.1f ms, notepad.exe %.1f ms", run + 1,
-                        gromfpad.sample.back(), notepad.sample.back());
+        startUpMs(gromfpad, "gromfpad.exe");
+        startUpMs(L"notepad.exe", "notepad.exe");
+        for (int round = 0; round < rounds; ++round) {
+            double took[3] = {};
+            for (const Series series : seriesInTurn(round)) {
+                const double ms = series == Series::ours ? startUpMs(gromfpad, "gromfpad.exe")
+                                                         : startUpMs(L"notepad.exe", "notepad.exe");
+                took[static_cast<int>(series)] = ms;
+                report.sample("start-up", "-", series, round, ms, "ms");
+            }
+            report.note("start-up round %d: gromfpad.exe %.1f ms, notepad.exe %.1f and %.1f ms", round + 1,
+                        took[0], took[1], took[2]);
         }
     } catch (const std::exception& failure) {
         report.note("failed: %s", failure.what());
         return 1;
     }
-    report.row("start-up", "-", milliseconds(median(gromfpad.sample)), milliseconds(median(notepad.sample)),
-               "ms");
     return 0;
 }
 
-int measureMemory(const std::wstring& program, int keys, Report& report) {
-    try {
-        Child child(L"\"" + program + L"\"", "gromfpad.exe");
-        HWND textArea = waitUntilReady(child);
-        Sleep(1000);
-        const std::size_t idle = peakWorkingSet(child.process());
-        // Posted as the keyboard's messages are; the program's loop makes each one a WM_CHAR. The window is
-        // hidden meanwhile: shown, every key would redraw the text area's scroll bars at once (some 20 ms
-        // under Wine's theme), whatever the queue holds. Shown again at the end, it paints once.
-        HWND window = GetAncestor(textArea, GA_ROOT);
-        ShowWindow(window, SW_HIDE);
-        constexpr int batch = 1000;
-        std::size_t length = 0;
-        for (int key = 0; key < keys;) {
-            for (const int end = std::min(keys, key + batch); key < end; ++key) {
-                const UINT virtualKey = key % 80 == 79 ? VK_RETURN : 'Q';
-                PostMessageW(textArea, WM_KEYDOWN, virtualKey, keyData(virtualKey, false));
-                PostMessageW(textArea, WM_KEYUP, virtualKey, keyData(virtualKey, true));
-                length += virtualKey == VK_RETURN ? 2 : 1;
-            }
-            const double deadline = nowMs() + 60000;
-            while (textLength(textArea) != length) {
-                if (child.ended()) throw std::runtime_error("gromfpad.exe ended while keys went in");
-                if (nowMs() > deadline)
-                    throw std::runtime_error("gromfpad.exe holds " + std::to_string(textLength(textArea)) +
-                                             " characters after " + std::to_string(key) + " keys, not " +
-                                             std::to_string(length));
-                Sleep(10);
-            }
+namespace {
+
+// One process started, typed into and measured: its bytes a character above idle, as one sample.
+void measureOneProcess(const std::wstring& program, int keys, int process, Report& report) {
+    Child child(L"\"" + program + L"\"", "gromfpad.exe");
+    HWND textArea = waitUntilReady(child);
+    Sleep(1000);
+    const std::size_t idle = peakWorkingSet(child.process());
+    // Posted as the keyboard's messages are; the program's loop makes each one a WM_CHAR. The window is
+    // hidden meanwhile: shown, every key would redraw the text area's scroll bars at once (some 20 ms
+    // under Wine's theme), whatever the queue holds. Shown again at the end, it paints once.
+    HWND window = GetAncestor(textArea, GA_ROOT);
+    ShowWindow(window, SW_HIDE);
+    constexpr int batch = 1000;
+    std::size_t length = 0;
+    for (int key = 0; key < keys;) {
+        for (const int end = std::min(keys, key + batch); key < end; ++key) {
+            const UINT virtualKey = key % 80 == 79 ? VK_RETURN : 'Q';
+            PostMessageW(textArea, WM_KEYDOWN, virtualKey, keyData(virtualKey, false));
+            PostMessageW(textArea, WM_KEYUP, virtualKey, keyData(virtualKey, true));
+            length += virtualKey == VK_RETURN ? 2 : 1;
         }
-        ShowWindow(window, SW_SHOWNORMAL);
-        UpdateWindow(window);
-        WaitForInputIdle(child.process(), 10000);
-        Sleep(1000);
-        const std::size_t typed = peakWorkingSet(child.process());
-        report.row("memory after " + std::to_string(keys) + " keys", std::to_string(length),
-                   std::to_string(typed), std::to_string(idle), "bytes");
-        report.note("memory: peak working set (VmHWM) idle %lu bytes, after %d keys (%lu characters) %lu "
-                    "bytes: %.1f bytes per character above idle",
-                    static_cast<unsigned long>(idle), keys, static_cast<unsigned long>(length),
-                    static_cast<unsigned long>(typed),
-                    length ? (static_cast<double>(typed) - static_cast<double>(idle)) /
-                                 static_cast<double>(length)
-                           : 0.0);
+        const double deadline = nowMs() + 60000;
+        while (textLength(textArea) != length) {
+            if (child.ended()) throw std::runtime_error("gromfpad.exe ended while keys went in");
+            if (nowMs() > deadline)
+                throw std::runtime_error("gromfpad.exe holds " + std::to_string(textLength(textArea)) +
+                                         " characters after " + std::to_string(key) + " keys, not " +
+                                         std::to_string(length));
+            Sleep(10);
+        }
+    }
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+    WaitForInputIdle(child.process(), 10000);
+    Sleep(1000);
+    const std::size_t typed = peakWorkingSet(child.process());
+    const double perCharacter =
+        length ? (static_cast<double>(typed) - static_cast<double>(idle)) / static_cast<double>(length) : 0.0;
+    report.note("memory, process %d: peak working set (VmHWM) idle %lu bytes, after %d keys (%lu characters) "
+                "%lu bytes: %.1f bytes per character above idle",
+                process + 1, static_cast<unsigned long>(idle), keys, static_cast<unsigned long>(length),
+                static_cast<unsigned long>(typed), perCharacter);
+    report.sample("memory after " + std::to_string(keys) + " keys", std::to_string(length), Series::ours,
+                  process, perCharacter, "B/char");
+}
+
+} // namespace
+
+int measureMemory(const std::wstring& program, int keys, int processes, Report& report) {
+    try {
+        for (int process = 0; process < processes; ++process)
+            measureOneProcess(program, keys, process, report);
     } catch (const std::exception& failure) {
         report.note("failed: %s", failure.what());
         return 1;

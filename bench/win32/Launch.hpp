@@ -8,11 +8,12 @@
 
 namespace bench {
 
-// Starts the program and notepad in turn, after one start of each that is not counted; the exit code.
-int measureStartUp(const std::wstring& program, int runs, Report& report);
+// Rounds of starts in turn: the program, notepad, and notepad again as a series of its own, after one start
+// of each program that is not counted; the exit code.
+int measureStartUp(const std::wstring& program, int rounds, Report& report);
 
 // Types keys into a started program (a line break after every 79 letters) and compares its peak working
-// set with the one it had idle; the exit code.
-int measureMemory(const std::wstring& program, int keys, Report& report);
+// set with the one it had idle, in each of PROCESSES started one after the other; the exit code.
+int measureMemory(const std::wstring& program, int keys, int processes, Report& report);
 
 } // namespace bench

@@ -1,12 +1,17 @@
 // gromfpad-bench.exe: the Windows program's benchmarks, one section a run; bench/win32/run.sh runs them all.
 //
-//   gromfpad-bench ROWS NOTES keys [LENGTHS [KEYS [SLOW_KEYS]]]   LENGTHS separated by commas
-//   gromfpad-bench ROWS NOTES load [LENGTH [ROUNDS [SLOW_ROUNDS]]]
-//   gromfpad-bench ROWS NOTES start-up PROGRAM [RUNS]
-//   gromfpad-bench ROWS NOTES memory PROGRAM [KEYS]
+//   gromfpad-bench SAMPLES NOTES keys [LENGTHS [KEYS [LINE_KEYS [ROUNDS [LOAD_LENGTH]]]]]
+//   gromfpad-bench SAMPLES NOTES load [LENGTH [ROUNDS]]
+//   gromfpad-bench SAMPLES NOTES start-up PROGRAM [ROUNDS]
+//   gromfpad-bench SAMPLES NOTES memory PROGRAM [KEYS [PROCESSES]]
 //
-// Result rows are appended to ROWS; progress, and last "status N" with the exit code, to NOTES. Started by
-// Wine's explorer into a virtual desktop, a program's standard output does not reach whoever started it.
+// LENGTHS and LINE_KEYS are lists separated by commas: LINE_KEYS gives, for each length, the baselines'
+// keys on one line. The keys' rounds load each text afresh and time that load too: the loads of
+// LOAD_LENGTH characters are the load figure's samples. The load section is those rounds without keys.
+//
+// Samples are appended to SAMPLES; progress, and last "status N" with the exit code, to NOTES. Started
+// by Wine's explorer into a virtual desktop, a program's standard output does not reach whoever started
+// it.
 #include "KeyCost.hpp"
 #include "Launch.hpp"
 #include "Report.hpp"
@@ -22,16 +27,16 @@
 
 namespace {
 
-std::vector<std::size_t> lengthsFrom(const std::wstring& list) {
-    std::vector<std::size_t> lengths;
+std::vector<std::size_t> numbersFrom(const std::wstring& list) {
+    std::vector<std::size_t> numbers;
     for (std::size_t start = 0; start <= list.size();) {
         std::size_t end = list.find(L',', start);
         if (end == std::wstring::npos) end = list.size();
         if (end > start)
-            lengths.push_back(std::wcstoul(list.substr(start, end - start).c_str(), nullptr, 10));
+            numbers.push_back(std::wcstoul(list.substr(start, end - start).c_str(), nullptr, 10));
         start = end + 1;
     }
-    return lengths;
+    return numbers;
 }
 
 int run(const std::vector<std::wstring>& args, bench::Report& report) {
@@ -42,23 +47,29 @@ int run(const std::vector<std::wstring>& args, bench::Report& report) {
     const std::wstring section = arg(3, L"");
     if (section == L"keys") {
         bench::KeyCostOptions options;
-        options.lengths = lengthsFrom(arg(4, L"0,10000,100000,1000000"));
+        options.lengths = numbersFrom(arg(4, L"0,10000,100000,1000000"));
         options.keys = number(5, options.keys);
-        options.slowKeys = number(6, options.slowKeys);
+        for (const std::size_t keys : numbersFrom(arg(6, L"")))
+            options.lineKeys.push_back(static_cast<int>(keys));
+        options.rounds = number(7, options.rounds);
+        options.loadLength =
+            args.size() > 8 ? std::wcstoul(args[8].c_str(), nullptr, 10) : options.loadLength;
         return bench::measureKeyCosts(options, report);
     }
     if (section == L"load") {
-        bench::LoadOptions options;
-        options.length = args.size() > 4 ? std::wcstoul(args[4].c_str(), nullptr, 10) : options.length;
+        bench::KeyCostOptions options;
+        options.loadLength =
+            args.size() > 4 ? std::wcstoul(args[4].c_str(), nullptr, 10) : options.loadLength;
+        options.lengths = {options.loadLength};
+        options.keys = 0;
         options.rounds = number(5, options.rounds);
-        options.slowRounds = number(6, options.slowRounds);
-        return bench::measureLoads(options, report);
+        return bench::measureKeyCosts(options, report);
     }
     if (section == L"start-up" && args.size() > 4)
         return bench::measureStartUp(args[4], number(5, 7), report);
     if (section == L"memory" && args.size() > 4)
-        return bench::measureMemory(args[4], number(5, 100000), report);
-    report.note("usage: gromfpad-bench ROWS NOTES keys|load|start-up|memory ... (see the top of "
+        return bench::measureMemory(args[4], number(5, 100000), number(6, 3), report);
+    report.note("usage: gromfpad-bench SAMPLES NOTES keys|load|start-up|memory ... (see the top of "
                 "bench/win32/Main.cpp)");
     return 2;
 }

@@ -1,10 +1,9 @@
-// Result rows and notes into their files, the performance counter, and the order statistics.
+// Samples and notes into their files, the performance counter, the median, and the series' turns.
 #include "Report.hpp"
 
 #include "forms/win32/Windows.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdarg>
 #include <stdexcept>
 
@@ -41,38 +40,45 @@ double median(std::vector<double> sample) {
     return sample.size() % 2 ? sample[middle] : (sample[middle - 1] + sample[middle]) / 2;
 }
 
-double percentile99(std::vector<double> sample) {
-    std::sort(sample.begin(), sample.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(sample.size())));
-    return sample[std::max<std::size_t>(rank, 1) - 1];
+const char* seriesName(Series series) {
+    switch (series) {
+    case Series::ours:
+        return "ours";
+    case Series::base:
+        return "base";
+    case Series::base2:
+        return "base2";
+    }
+    return "?";
 }
 
-std::string milliseconds(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
+std::vector<Series> seriesInTurn(int round) {
+    std::vector<Series> order;
+    for (int i = 0; i < 3; ++i)
+        order.push_back(allSeries[(round + i) % 3]);
+    return order;
 }
 
-Report::Report(const std::wstring& rowsPath, const std::wstring& notesPath)
-    : rows_(openForAppending(rowsPath)), notes_(nullptr) {
+Report::Report(const std::wstring& samplesPath, const std::wstring& notesPath)
+    : samples_(openForAppending(samplesPath)), notes_(nullptr) {
     try {
         notes_ = openForAppending(notesPath);
     } catch (...) {
-        std::fclose(rows_);
+        std::fclose(samples_);
         throw;
     }
 }
 
 Report::~Report() {
-    std::fclose(rows_);
+    std::fclose(samples_);
     std::fclose(notes_);
 }
 
-void Report::row(const std::string& figure, const std::string& size, const std::string& gromfpad,
-                 const std::string& baseline, const std::string& unit) {
-    std::fprintf(rows_, "row\twindows\t%s\t%s\t%s\t%s\t%s\n", figure.c_str(), size.c_str(), gromfpad.c_str(),
-                 baseline.c_str(), unit.c_str());
-    std::fflush(rows_);
+void Report::sample(const std::string& figure, const std::string& size, Series series, int round,
+                    double value, const std::string& unit) {
+    std::fprintf(samples_, "sample\twindows\t%s\t%s\t%s\t%d\t%.4f\t%s\n", figure.c_str(), size.c_str(),
+                 seriesName(series), round, value, unit.c_str());
+    std::fflush(samples_);
 }
 
 void Report::note(const char* format, ...) {
