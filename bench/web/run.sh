@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Runs every benchmark of the browser program, its result rows on stdout and its progress on stderr.
-# Rows are tab-separated, "row" first, as bench/report.py reads them. Exit code 77: a tool is missing.
+# Runs every benchmark of the browser program, its samples and rows on stdout and its progress on stderr.
+# Samples (one key, one start-up) and rows (the sizes) are tab-separated, "sample" or "row" first, as
+# bench/report.py reads them. Exit code 77: a tool is missing.
 # Chromium's figures are the page's own; Firefox's and WebKit's keys come after, each engine skipped out loud
 # when it is not installed.
-# Usage: bench/web/run.sh EMSCRIPTEN_BUILD_DIR PAGE_DIR [keys per case] [start-up rounds] [text lengths]
+# Keys per case are each series' keys at one length, over all rounds; a round gives each length and series its
+# share, and the start-up its pages once each.
+# Usage: bench/web/run.sh EMSCRIPTEN_BUILD_DIR PAGE_DIR [keys per case] [rounds] [text lengths]
 #          [Firefox's and WebKit's lengths in lines] [their lengths of one line]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -12,8 +15,8 @@ usage="usage: bench/web/run.sh EMSCRIPTEN_BUILD_DIR PAGE_DIR [keys] [rounds] [le
 usage+=" [engine lengths of one line]"
 build=${1:?$usage}
 page=${2:?$usage}
-keys=${3:-400}
-rounds=${4:-7}
+keys=${3:-208}
+rounds=${4:-8}
 lengths=${5:-0 10000 100000 1000000}
 engine_lines=${6:-0 10000 100000}
 engine_line=${7:-10000}
@@ -28,14 +31,14 @@ log() { printf 'bench: %s\n' "$*" >&2; }
 node_script() { "$repo/tests/web/run.sh" "$@"; }
 
 log "the page's key cost against the browser's own textarea, real keys in headless Chromium, and on-screen keys"
-node_script "$here/keys.mjs" chromium "$build/testbed" "$keys" "$lengths" "$lengths"
+node_script "$here/keys.mjs" chromium "$build/testbed" "$keys" "$rounds" "$lengths" "$lengths"
 
 # The other engines' keys against their own textareas, each in a window on an Xvfb of its own.
 for engine in firefox webkit; do
   log "the page's key cost against the textarea in $engine"
   # Its rows kept until it ends: on a missing tool the runner says so on stdout.
   status=0
-  rows=$(GROMFPAD_ENGINE=$engine node_script "$here/keys.mjs" "$engine" "$build/testbed" "$keys" "$engine_lines" \
+  rows=$(GROMFPAD_ENGINE=$engine node_script "$here/keys.mjs" "$engine" "$build/testbed" "$keys" "$rounds" "$engine_lines" \
     "$engine_line") || status=$?
   if ((status == 77)); then
     log "SKIP: no figures from $engine: $rows"
@@ -46,7 +49,7 @@ for engine in firefox webkit; do
   fi
 done
 
-log "the shipped page's start-up against a bare page"
+log "the shipped page's start-up against a bare page, twice"
 node_script "$here/start-up.mjs" "$page" "$rounds"
 
 log "the size of the page's program"

@@ -1,11 +1,11 @@
-// The shipped page's start-up: navigation start to its main window painted, against a bare page's.
-// Rounds taken in turn, each page in a fresh browser context; medians.
+// The shipped page's start-up: navigation start to its main window painted, against a bare page's, and the
+// bare page's again; rounds taken in turn, each page in a fresh browser context, one sample each a round.
 // Usage: node start-up.mjs PAGE_DIR [rounds]
 import { fileURLToPath } from 'node:url';
 import { launch, serve } from '../../tests/web/lib.mjs';
-import { log, percentile, row } from './rows.mjs';
+import { log, sample, seriesOrder } from './rows.mjs';
 
-const [pageDir, roundsArgument = '7'] = process.argv.slice(2);
+const [pageDir, roundsArgument = '8'] = process.argv.slice(2);
 if (!pageDir) {
   console.error('usage: node start-up.mjs PAGE_DIR [rounds]');
   process.exit(2);
@@ -61,20 +61,21 @@ async function main() {
   const bare = await serve(fileURLToPath(new URL('bare/', import.meta.url)));
   const browser = await launch();
   try {
-    const pages = [{ url: shipped.url, selector: '[data-form=frmPad]', times: [] },
-      { url: bare.url, selector: 'textarea', times: [] }];
-    // Round 0 is not counted: the browser's first pages load its own code from disk.
-    for (let round = 0; round <= rounds; ++round) {
-      // Each page goes first in every other round.
-      for (const page of round % 2 === 0 ? pages : [...pages].reverse()) {
-        const time = await startUp(browser, page.url, page.selector);
-        if (round > 0) page.times.push(time);
+    const pages = {
+      ours: { url: shipped.url, selector: '[data-form=frmPad]' },
+      base: { url: bare.url, selector: 'textarea' },
+      base2: { url: bare.url, selector: 'textarea' },
+    };
+    // A round before round 0, not counted: the browser's first pages load its own code from disk.
+    for (const series of seriesOrder(0)) await startUp(browser, pages[series].url, pages[series].selector);
+    for (let round = 0; round < rounds; ++round) {
+      const times = {};
+      for (const series of seriesOrder(round)) {
+        times[series] = await startUp(browser, pages[series].url, pages[series].selector);
+        sample('web', 'start-up', '-', series, round, times[series], 'ms');
       }
-      if (round > 0) {
-        log(`start-up round ${round}: ${pages.map((page) => page.times.at(-1).toFixed(1)).join(' ms, ')} ms`);
-      }
+      log(`start-up round ${round}: ${Object.entries(times).map(([s, t]) => `${s} ${t.toFixed(1)}`).join(', ')} ms`);
     }
-    row('start-up', '-', percentile(pages[0].times, 0.5), percentile(pages[1].times, 0.5), 'ms');
   } finally {
     await browser.close();
     await shipped.close();
