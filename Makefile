@@ -80,7 +80,7 @@ bench: windows web
 	bench/web/run.sh $(EMSCRIPTEN) $(WEB) >$(BENCH)/web.rows
 	python3 bench/report.py --notes bench/notes.md $(BENCH)/linux.rows $(BENCH)/windows.rows $(BENCH)/web.rows
 
-# The Windows program's figures under Wine: tab-separated result rows on stdout, everything else on stderr.
+# The Windows program's figures under Wine: tab-separated samples on stdout, everything else on stderr.
 bench-windows:
 	@$(MAKE) --no-print-directory windows >&2
 	@bench/win32/run.sh $(WINDOWS)

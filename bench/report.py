@@ -330,7 +330,9 @@ BASELINES = {
            "scroll bars) holding the same text, the same real keys typed at its end, each key 17 to 33 ms "
            "after the last one's frame, timed in the page from the keydown to the change laid out and to the "
            "next frame painted; headless Chromium, and Firefox (WebDriver BiDi) and WebKitGTK "
-           "(WebKitWebDriver) in a window on Xvfb, each against its own textarea. \"Typing after "
+           "(WebKitWebDriver) in a window on Xvfb, each against its own textarea, the second textarea in a "
+           "browser of its own. Eight rounds, each refilling every box at every length and taking a batch of "
+           "keys from each (a quarter as many where one key costs a baseline 0.1 s or more). \"Typing after "
            "Backspace\" is the typing keys alone; \"empty\" is GromfPad's own key on an empty text in the "
            "same rounds",
     "on-screen": "a real key into the same page in the same rounds (Chromium): the letter sent as an "
