@@ -14,11 +14,13 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QWheelEvent>
@@ -28,6 +30,7 @@
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace forms::qt {
 namespace {
@@ -110,12 +113,28 @@ void tell(QAccessibleEvent&& event) { QAccessible::updateAccessibility(&event); 
 // measured.
 class TextBox::Measurer final : public CharacterMeasurer {
 public:
-    void setFont(const QFontMetrics& metrics) {
+    void setFont(const QFont& font, const QFontMetrics& metrics) {
         metrics_.emplace(metrics);
         forgetAdvances();
+        rawFont_ = QRawFont::fromFont(font);
+        glyphs_.assign(0x10000, unknownGlyph);
+    }
+
+    const QRawFont& rawFont() const { return rawFont_; }
+    // The font's own glyph for a character of the BMP, or 0 where it has none and Qt would take another
+    // font's: those are drawn as text.
+    quint32 glyph(char16_t c) {
+        quint32& known = glyphs_[c];
+        if (known == unknownGlyph) {
+            const QList<quint32> found = rawFont_.glyphIndexesForString(QString(QChar(c)));
+            known = found.size() == 1 ? found.front() : 0;
+        }
+        return known;
     }
 
 private:
+    static constexpr quint32 unknownGlyph = ~quint32(0);
+
     Pixels measureAdvance(char32_t c) override {
         if (c < 0x10000) return metrics_->horizontalAdvance(QChar(char16_t(c)));
         const char32_t units[] = {c};
@@ -123,6 +142,8 @@ private:
     }
 
     std::optional<QFontMetrics> metrics_;
+    QRawFont rawFont_;
+    std::vector<quint32> glyphs_;
 };
 
 TextBox::TextBox(QWidget* parent, KeyPressed keyPressed)
@@ -300,6 +321,18 @@ bool TextBox::viewportEvent(QEvent* event) {
     return QAbstractScrollArea::viewportEvent(event);
 }
 
+// The glyphs gathered since the last call, in one run of the font's own glyphs at the places the view
+// measured: what drawing each character as text would show, without laying each out again.
+void TextBox::drawGlyphs(QPainter& painter) {
+    if (glyphs_.empty()) return;
+    QGlyphRun run;
+    run.setRawFont(measurer_->rawFont());
+    run.setRawData(glyphs_.data(), glyphPositions_.data(), int(glyphs_.size()));
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    glyphs_.clear();
+    glyphPositions_.clear();
+}
+
 void TextBox::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     painter.setFont(font());
@@ -320,21 +353,30 @@ void TextBox::paintEvent(QPaintEvent* event) {
                      selected = colours.color(QPalette::HighlightedText);
         painter.setPen(normal);
         bool inSelection = false;
+        const int baseline = int(line.top) + ascent;
         for (std::size_t i = line.start; i < line.end;) {
             const std::size_t units = unitsAt(text, i);
             const bool wanted = i >= line.selectedStart && i < line.selectedEnd;
             if (wanted != inSelection) {
+                drawGlyphs(painter);
                 painter.setPen(wanted ? selected : normal);
                 inSelection = wanted;
             }
             const char32_t c = units == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i];
-            const char16_t glyph[2] = {text[i], units == 2 ? text[i + 1] : u'\0'};
-            if (c > u' ')
-                painter.drawText(QPoint(int(x), int(line.top) + ascent),
-                                 QString(reinterpret_cast<const QChar*>(glyph), qsizetype(units)));
+            const quint32 glyph = units == 1 && c > u' ' ? measurer_->glyph(text[i]) : 0;
+            if (glyph != 0) {
+                glyphs_.push_back(glyph);
+                glyphPositions_.push_back(QPointF(qreal(x), qreal(baseline)));
+            } else if (c > u' ') {
+                drawGlyphs(painter);
+                const char16_t pair[2] = {text[i], units == 2 ? text[i + 1] : u'\0'};
+                painter.drawText(QPoint(int(x), baseline),
+                                 QString(reinterpret_cast<const QChar*>(pair), qsizetype(units)));
+            }
             x += measurer_->advance(c);
             i += units;
         }
+        drawGlyphs(painter);
     }
     if (hasFocus() && caretOn_) painter.fillRect(caretRect(), colours.color(QPalette::Text));
 }
@@ -415,7 +457,7 @@ void TextBox::raiseKeyPresses(const std::u16string& codes) {
 
 void TextBox::remeasure() {
     const QFontMetrics metrics(font(), viewport());
-    measurer_->setFont(metrics);
+    measurer_->setFont(font(), metrics);
     TextMetrics textMetrics;
     textMetrics.lineHeight = std::max(metrics.lineSpacing(), 1);
     textMetrics.averageCharWidth = std::max(metrics.averageCharWidth(), 1);
