@@ -81,10 +81,12 @@ struct PaintLine {
 };
 
 // The pieces of a line whose widths are kept: a chunk ends after a space once it holds `atSpace` units, or
-// wherever it reaches `most` units outside a surrogate pair.
+// wherever it reaches `most` units outside a surrogate pair. A key at the end of a line measures the last
+// chunk again and finds the caret's edges in it, so a key costs what a chunk costs; keeping the widths
+// costs 16 bytes a chunk, an eighth to a quarter of a byte a character at these sizes.
 struct Chunking {
-    std::size_t atSpace = 256;
-    std::size_t most = 512;
+    std::size_t atSpace = 64;
+    std::size_t most = 128;
 };
 
 // The text, caret and scrolling of one text area. Every call that changes what the viewport shows adds
