@@ -281,6 +281,8 @@ TEST_P(KeyCost, MeasuresOnlyTheLastChunk) {
     assignText(view, text);
     const std::size_t chunk = forms::Chunking{}.most + 2;
     EXPECT_LE(measurer.unitsMeasured, chunk + cost.added.size());
+    // Typing on reads only what it types: the open chunk keeps the width it had.
+    if (cost.cut == 0) EXPECT_LE(measurer.unitsMeasured, cost.added.size());
 
     measurer.unitsMeasured = 0;
     (void)view.caretRect();

@@ -106,17 +106,22 @@ void TextView::assign(text::Text text, TextChange change) {
 void TextView::grow(std::size_t from) {
     Line& last = lines_.back();
     if (last.start == from && from < text_.size() && isHiddenLf(text_, from)) last.start = from + 1;
+    const Pixels widthBefore = last.width;
     auto [start, x] = reopenLastChunk();
+    // What the reopened chunk held keeps its width, unless the text went on inside a surrogate pair.
+    const bool keeps = start < from && !isPairAt(text_, from - 1);
+    std::size_t measured = keeps ? from : start;
+    Pixels measuredWidth = keeps ? widthBefore - x : 0;
     std::size_t scan = std::max(from, last.start);
     for (;;) {
         const std::size_t end = std::find_if(text_.begin() + scan, text_.end(), isLineBreak) - text_.begin();
-        measureLine(start, x, end);
+        measureLine(start, x, end, measured, measuredWidth);
         if (end == text_.size()) return;
         const std::size_t next = end + lineBreakLength(text_, end);
         const Line& done = lines_.back();
         lines_.push_back({next, chunks_.size(), 0, std::max(done.widestBefore, done.width)});
-        start = scan = next;
-        x = 0;
+        start = scan = measured = next;
+        x = measuredWidth = 0;
     }
 }
 
@@ -132,7 +137,7 @@ void TextView::cut(std::size_t to) {
         return;
     }
     const auto [start, x] = reopenLastChunk();
-    measureLine(start, x, to);
+    measureLine(start, x, to, start, 0);
 }
 
 // Takes the last line's last chunk off, to be measured again: where it began, and at what x.
@@ -150,19 +155,23 @@ void TextView::rebuild() {
     grow(0);
 }
 
-// Splits the last line's text [from, end) into chunks and measures them, from `x` on.
-void TextView::measureLine(std::size_t from, Pixels x, std::size_t end) {
+// Splits the last line's text [from, end) into chunks and measures them, from `x` on. Its units up to
+// `measured` are known to be `measuredWidth` wide and to hold no chunk's end (they were the open chunk, and
+// a chunk's end is decided by what comes before it): only what follows them is read. Widths add up.
+void TextView::measureLine(std::size_t from, Pixels x, std::size_t end, std::size_t measured,
+                           Pixels measuredWidth) {
     Line& line = lines_.back();
     std::size_t chunkStart = from;
-    for (std::size_t p = from + 1; p < end; ++p) {
+    for (std::size_t p = std::max(from + 1, measured); p < end; ++p) {
         if (!chunkEndsAt(p, chunkStart)) continue;
         chunks_.push_back({chunkStart, x});
-        x += measure(chunkStart, p, line.start);
+        x += measuredWidth + measure(std::max(chunkStart, measured), p, line.start);
         chunkStart = p;
+        measuredWidth = 0;
     }
     if (chunkStart < end) {
         chunks_.push_back({chunkStart, x});
-        x += measure(chunkStart, end, line.start);
+        x += measuredWidth + measure(std::max(chunkStart, measured), end, line.start);
     }
     line.width = x;
 }

@@ -190,7 +190,7 @@ private:
     void cut(std::size_t to);
     void rebuild();
     std::pair<std::size_t, Pixels> reopenLastChunk();
-    void measureLine(std::size_t from, Pixels x, std::size_t end);
+    void measureLine(std::size_t from, Pixels x, std::size_t end, std::size_t measured, Pixels measuredWidth);
     bool chunkEndsAt(std::size_t position, std::size_t chunkStart) const;
     std::size_t chunksEnd(std::size_t line) const;
     Pixels measure(std::size_t from, std::size_t to, std::size_t lineStart) const;
