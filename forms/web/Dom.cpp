@@ -77,6 +77,8 @@ void setStyle(val node, const char* property, const std::string& value) {
     node["style"].call<void>("setProperty", std::string(property), value);
 }
 
+void warnOnConsole(const std::string& text) { val::global("console").call<void>("warn", text); }
+
 Listeners::~Listeners() {
     for (int id : ids_)
         handlers().erase(id);
