@@ -1,10 +1,11 @@
 // The browser program's start routine: frmPad as the startup window on the page's desktop.
+#include "forms/web/Dom.hpp"
 #include "forms/web/WebPlatform.hpp"
 #include "ui/Identity.hpp"
 #include "ui/Program.hpp"
 
-#include <cstdio>
 #include <stdexcept>
+#include <string>
 
 int main() {
     try {
@@ -14,7 +15,7 @@ int main() {
         ui::defineWindows(runtime);
         return runtime.run(ui::startupWindow);
     } catch (const std::runtime_error& failure) { // a page without its desktop
-        std::fprintf(stderr, "gromfpad: %s\n", failure.what());
+        forms::web::warnOnConsole(std::string("gromfpad: ") + failure.what());
         return 1;
     }
 }

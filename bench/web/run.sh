@@ -52,5 +52,5 @@ done
 log "the shipped page's start-up against a bare page, twice"
 node_script "$here/start-up.mjs" "$page" "$rounds"
 
-log "the size of the page's program"
+log "the size of every script and wasm file the page serves"
 node "$here/size.mjs" "$page"

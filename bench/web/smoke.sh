@@ -74,9 +74,11 @@ order=$(awk -F'\t' '$1 == "sample" {
     }
   }' "$work/out")
 [[ -z $order ]] || fail "samples not taken in turn: $order"
-plain=$(($(stat -c %s "$page/gromfpad.wasm") + $(stat -c %s "$page/gromfpad.js")))
+# Every script and wasm file the page serves (its worker among them), whatever their names.
+plain=$(find "$page" -maxdepth 1 -type f \( -name '*.js' -o -name '*.mjs' -o -name '*.wasm' \) -printf '%s\n' |
+  awk '{ total += $1 } END { print total }')
 [[ $(awk -F'\t' '$3 == "size plain" { print $5 }' "$work/out") == "$plain" ]] ||
-  fail "the plain size is not gromfpad.wasm and gromfpad.js together ($plain bytes)"
+  fail "the plain size is not every script and wasm file of the page together ($plain bytes)"
 # The key benchmark's texts are held as typing leaves them, one byte a character (Chromium tells).
 "$repo/tests/web/run.sh" "$repo/bench/web/string-kind.mjs" "$build/testbed" >"$work/kinds" ||
   { cat "$work/kinds"; echo "FAIL: a text the key benchmark prepares is not held as typed text is"; exit 1; }

@@ -8,14 +8,16 @@
 #include <emscripten/bind.h>
 
 #include <algorithm>
-#include <unordered_map>
+#include <map>
 #include <utility>
 
 namespace forms::web {
 namespace {
 
-std::unordered_map<int, std::function<void(val)>>& handlers() {
-    static std::unordered_map<int, std::function<void(val)>> registered;
+// By listener: a tree rather than a hash table, smaller in the page's wasm; a look-up among the page's
+// listeners is a handful of comparisons.
+std::map<int, std::function<void(val)>>& handlers() {
+    static std::map<int, std::function<void(val)>> registered;
     return registered;
 }
 
@@ -76,6 +78,8 @@ void setAttribute(val node, const char* name, const std::u16string& value) {
 void setStyle(val node, const char* property, const std::string& value) {
     node["style"].call<void>("setProperty", std::string(property), value);
 }
+
+void warnOnConsole(const std::string& text) { val::global("console").call<void>("warn", text); }
 
 Listeners::~Listeners() {
     for (int id : ids_)

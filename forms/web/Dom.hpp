@@ -34,6 +34,8 @@ void setHidden(val node, bool hidden);
 void setAttribute(val node, const char* name, const std::string& value);
 void setAttribute(val node, const char* name, const std::u16string& value);
 void setStyle(val node, const char* property, const std::string& value);
+// A line on the browser's console, as a warning: where a developer looks for why the program failed.
+void warnOnConsole(const std::string& text);
 
 // Event listeners that call into the program, removed when their owner goes.
 class Listeners {

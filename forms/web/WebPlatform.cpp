@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 
 namespace forms::web {
@@ -99,7 +98,7 @@ void WebPlatform::desktopResized() {
 }
 
 void WebPlatform::reportFailure(const char* what, bool programEnds) {
-    std::fprintf(stderr, "%s\n", failureText(program_.fileName, what, programEnds).c_str());
+    warnOnConsole(failureText(program_.fileName, what, programEnds));
     const std::u16string told = widened(failureText(utf8(program_.name), what, programEnds).c_str());
     if (programEnds) return showEnded(told);
 

@@ -1,6 +1,7 @@
 // Building a window of the page from its design, its frame's moving, sizing and states, and its events.
 #include "WebWindow.hpp"
 
+#include "CssNumbers.hpp"
 #include "KeyCodes.hpp"
 #include "WebPlatform.hpp"
 #include "forms/core/Frame.hpp"
@@ -48,10 +49,7 @@ void setPicture(val image, const Picture& picture, int pixels) {
         if (file.pixels < pixels) continue;
         if (!sources.empty()) sources += ", ";
         const double density = double(file.pixels) / pixels;
-        sources +=
-            file.name + " " +
-            (file.pixels % pixels == 0 ? std::to_string(file.pixels / pixels) : std::to_string(density)) +
-            "x";
+        sources += file.name + " " + cssNumber(density) + "x";
     }
     setAttribute(image, "srcset", sources);
 }
@@ -70,7 +68,7 @@ void appendIcon(val parent, const Picture* icon, const char* className = nullptr
 void setFont(val element, const Font& font) {
     element["style"].call<void>("setProperty", std::string("font-family"),
                                 u"\"" + font.name + u"\", \"DejaVu Sans\", sans-serif");
-    setStyle(element, "font-size", std::to_string(font.points) + "pt");
+    setStyle(element, "font-size", cssNumber(font.points) + "pt");
     setStyle(element, "font-weight", font.bold ? "700" : "400");
     setStyle(element, "font-style", font.italic ? "italic" : "normal");
 }
@@ -262,7 +260,7 @@ void WebWindow::place(const Control& control, const PixelBox& box) {
         setStyle(control.element, "left", px(x1));
         setStyle(control.element, "top", px(y1));
         setStyle(control.element, "width", px(std::max(1.0, std::hypot(dx, dy))));
-        setStyle(control.element, "transform", "rotate(" + std::to_string(std::atan2(dy, dx)) + "rad)");
+        setStyle(control.element, "transform", "rotate(" + cssNumber(std::atan2(dy, dx)) + "rad)");
         return;
     }
     val element = control.element;
@@ -524,8 +522,8 @@ void WebWindow::fitShrink() {
     const double shrink = std::min({1.0, shown.width / rect_.width, shown.height / rect_.height});
     if (shrink == shrink_ || shrink <= 0) return;
     shrink_ = shrink;
-    setStyle(frame_, "--shrink", std::to_string(shrink_));
-    setStyle(frame_, "transform", shrink_ < 1 ? "scale(" + std::to_string(shrink_) + ")" : "none");
+    setStyle(frame_, "--shrink", cssNumber(shrink_));
+    setStyle(frame_, "transform", shrink_ < 1 ? "scale(" + cssNumber(shrink_) + ")" : "none");
 }
 
 Twips WebWindow::outerWidth() const { return scale_.twips(minimised_ ? minimisedWidth : int(rect_.width)); }
