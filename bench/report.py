@@ -350,8 +350,8 @@ BASELINES = {
                 "after the window (the textarea) shows, each run in a fresh browser context",
     "memory": "peak resident memory above the same program idle, a character of the text, each sample a "
               "process of its own",
-    "size": "the binary as built in release mode; web: the page's gromfpad.wasm and gromfpad.js together, "
-            "as stored and gzipped (level 9)",
+    "size": "the binary as built in release mode; web: every script and wasm file the page serves (its "
+            "program, its worker and its own scripts) together, as stored and gzipped (level 9)",
 }
 
 
