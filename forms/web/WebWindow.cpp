@@ -20,13 +20,8 @@ constexpr double smallestWidth = 120;
 // How much of a window's width a move leaves on the desktop, to take hold of again.
 constexpr double keptWidth = 48;
 
-enum Edge {
-    Moves = 0,
-    Left = 1,
-    Top = 2,
-    Right = 4,
-    Bottom = 8
-};
+// A drag that takes no edge moves the whole window.
+constexpr int moves = NoEdge;
 
 std::string rgb(Rgb color) {
     return "rgb(" + std::to_string(color.red) + "," + std::to_string(color.green) + "," +
@@ -104,6 +99,13 @@ WebWindow::WebWindow(WebPlatform& platform, const WindowDesign& design, WindowEv
         setStyle(client_, "background-image", "url(" + fileAt(*design.picture, design.picture->width) + ")");
     buildControls();
     if (design.border == BorderStyle::Sizable) buildGrips();
+    // A drag goes on wherever the pointer goes, whichever part of the frame it started on.
+    listeners_.on(frame_, "pointermove", [this](val event) { pointerMoved(event); });
+    for (const char* type : {"pointerup", "pointercancel"})
+        listeners_.on(frame_, type, [this](val) {
+            pressed_.reset();
+            drag_.reset();
+        });
 
     const Rect allowance = frameAllowance();
     rect_ = {0, 0, double(scale_.pixels(design.clientWidth)) + allowance.width,
@@ -172,11 +174,8 @@ void WebWindow::buildTitleBar() {
     listeners_.on(titleBar_, "pointerdown", [this](val event) {
         if (!event["target"].call<val>("closest", std::string("button")).isNull()) return;
         if (event["button"].as<int>() != 0 || maximised_) return;
-        startDrag(event, Moves);
+        startDrag(event, moves);
     });
-    listeners_.on(titleBar_, "pointermove", [this](val event) { drag(event); });
-    listeners_.on(titleBar_, "pointerup", [this](val) { drag_.reset(); });
-    listeners_.on(titleBar_, "pointercancel", [this](val) { drag_.reset(); });
     if (design_.border == BorderStyle::Sizable)
         listeners_.on(titleBar_, "dblclick", [this](val event) {
             if (event["target"].call<val>("closest", std::string("button")).isNull()) toggleMaximised();
@@ -279,21 +278,56 @@ void WebWindow::place(const Control& control, const PixelBox& box) {
     if (atEnd) element.set("scrollTop", element["scrollHeight"]);
 }
 
+// The grips only catch presses beyond what the window draws: what a press takes hold of, there or inside, is
+// the frame's rule (forms/core/Frame.hpp), heard before anything under the press hears it.
 void WebWindow::buildGrips() {
-    const std::pair<const char*, int> grips[] = {
-        {"n", Top},         {"s", Bottom},       {"w", Left},           {"e", Right},
-        {"nw", Top | Left}, {"ne", Top | Right}, {"sw", Bottom | Left}, {"se", Bottom | Right},
-    };
-    for (const auto& [where, edges] : grips) {
-        val grip = element("div", ("grip grip-" + std::string(where)).c_str(), frame_);
-        setAttribute(grip, "aria-hidden", std::string("true"));
-        listeners_.on(grip, "pointerdown", [this, edges = edges](val event) {
-            if (event["button"].as<int>() == 0 && !maximised_) startDrag(event, edges);
-        });
-        listeners_.on(grip, "pointermove", [this](val event) { drag(event); });
-        listeners_.on(grip, "pointerup", [this](val) { drag_.reset(); });
-        listeners_.on(grip, "pointercancel", [this](val) { drag_.reset(); });
+    const DrawnFrame sizes = drawnFrame(design_);
+    setStyle(frame_, "--corner", px(mouseCorner));
+    setStyle(frame_, "--finger-reach", px(fingerReach(sizes)));
+    for (const char* where : {"n", "s", "w", "e", "nw", "ne", "sw", "se"})
+        setAttribute(element("div", ("grip grip-" + std::string(where)).c_str(), frame_), "aria-hidden",
+                     std::string("true"));
+    const auto pressed = [this](val event) { framePressed(event); };
+    constexpr bool beforeWhatLiesUnder = true; // heard in the capture phase
+    listeners_.on(frame_, "pointerdown", pressed, beforeWhatLiesUnder);
+}
+
+// A finger's press (or any, where the page is laid out for fingers) takes a finger's room of the frame.
+void WebWindow::framePressed(val event) {
+    if (event["button"].as<int>() != 0 || maximised_) return;
+    static val coarse = val::global("matchMedia")(std::string("(pointer: coarse)"));
+    const Pointer pointer = event["pointerType"].as<std::string>() == "touch" || coarse["matches"].as<bool>()
+                                ? Pointer::Finger
+                                : Pointer::Mouse;
+    val box = frame_.call<val>("getBoundingClientRect");
+    const double x = event["clientX"].as<double>(), y = event["clientY"].as<double>();
+    const bool onButton = !event["target"].call<val>("closest", std::string(".title-button")).isNull();
+    const FramePress press =
+        framePress(drawnFrame(design_), box["width"].as<double>(), box["height"].as<double>(),
+                   x - box["left"].as<double>(), y - box["top"].as<double>(), pointer, onButton);
+    if (press.edges == NoEdge) return;
+    platform_.activate(*this);
+    if (press.onceMoved) {
+        pressed_ = Pressed{event["pointerId"].as<int>(), x, y, press.edges};
+        return;
     }
+    // Nothing under the press hears it: a scroll bar's arrow neither steps nor repeats.
+    event.call<void>("stopPropagation");
+    startDrag(event, press.edges);
+}
+
+// A press on a title-bar button in a corner sizes the window once it moves off the spot; then the
+// button, which no longer has the pointer, is not pressed.
+void WebWindow::pointerMoved(val event) {
+    if (pressed_ && event["pointerId"].as<int>() == pressed_->pointer) {
+        if (std::hypot(event["clientX"].as<double>() - pressed_->x,
+                       event["clientY"].as<double>() - pressed_->y) <= pressSlop)
+            return;
+        drag_ = Drag{pressed_->x, pressed_->y, rect_, pressed_->edges};
+        pressed_.reset();
+        frame_.call<void>("setPointerCapture", event["pointerId"]);
+    }
+    drag(event);
 }
 
 Rect WebWindow::frameAllowance() const {
@@ -330,7 +364,7 @@ void WebWindow::drag(val event) {
     const double smallestHeight = frameAllowance().height;
     Rect to = from;
     const Rect shown = platform_.visibleArea();
-    if (drag_->edges == Moves) {
+    if (drag_->edges == moves) {
         // The title bar stays on the desktop, where it can be taken hold of again.
         const double lowest = shown.top + shown.height - frameAllowance().top * shrink_;
         const double grip = std::min(from.width * shrink_, keptWidth);
@@ -338,17 +372,17 @@ void WebWindow::drag(val event) {
                              std::max(shown.left, shown.left + shown.width - grip));
         to.top = std::clamp(from.top + dy, shown.top, std::max(lowest, shown.top));
     }
-    if (drag_->edges & Left) {
+    if (drag_->edges & LeftEdge) {
         to.left = std::min(from.left + dx, from.left + from.width - smallestWidth);
         to.width = from.left + from.width - to.left;
     }
-    if (drag_->edges & Right) to.width = std::max(smallestWidth, from.width + dx);
-    if (drag_->edges & Top) {
+    if (drag_->edges & RightEdge) to.width = std::max(smallestWidth, from.width + dx);
+    if (drag_->edges & TopEdge) {
         to.top =
             std::clamp(from.top + dy, std::min(shown.top, from.top), from.top + from.height - smallestHeight);
         to.height = from.top + from.height - to.top;
     }
-    if (drag_->edges & Bottom) to.height = std::max(smallestHeight, from.height + dy);
+    if (drag_->edges & BottomEdge) to.height = std::max(smallestHeight, from.height + dy);
     setRect(to);
 }
 
@@ -484,7 +518,8 @@ void WebWindow::desktopResized() {
     setRect(keptOnDesktop(rect_));
 }
 
-// The room that a finger needs beyond a window's edges to take hold of them (the stylesheet's --reach).
+// The room that a finger needs beyond a window's edges to take hold of them, where the stylesheet lays the
+// page out for fingers (its --reach, the frame's own finger reach).
 double WebWindow::reach() const {
     val style = val::global("getComputedStyle")(frame_);
     const double reach =

@@ -47,6 +47,12 @@ private:
         Rect from;
         int edges; // what the drag moves: the whole window, or some of its edges
     };
+    // A press that sizes the window only once it moves.
+    struct Pressed {
+        int pointer;
+        double x, y;
+        int edges;
+    };
 
     void buildTitleBar();
     void buildControls();
@@ -55,6 +61,8 @@ private:
     void place(const Control& control, const PixelBox& box);
     void applyRect();
     void setRect(Rect rect);
+    void framePressed(val event);
+    void pointerMoved(val event);
     void startDrag(val event, int edges);
     void drag(val event);
     double reach() const;
@@ -84,6 +92,7 @@ private:
     double shrink_ = 1; // a window of a fixed size is drawn smaller where the desktop cannot hold it
     bool shown_ = false, maximised_ = false, minimised_ = false, altAlone_ = false;
     std::optional<Drag> drag_;
+    std::optional<Pressed> pressed_;
     Listeners listeners_;
 };
 

@@ -38,11 +38,15 @@ const frames = () => new Promise((resolve) => requestAnimationFrame(() => reques
 
 // A finger put down at FROM, moved to TO in steps and lifted, as touch events through the DevTools session:
 // the browser makes pointer events of them and decides, by touch-action, whether it takes the gesture over.
-async function fingerDrag(page, cdp, from, to, steps = 6) {
+// CONTACT gives the finger a contact area (radiusX, radiusY), which Chromium's touch adjustment goes by; REST
+// holds it still for that many milliseconds before it lifts. A finger lifted as it moves flings, and Chromium
+// takes a tap soon after for the fling's stop, not for a tap.
+async function fingerDrag(page, cdp, from, to, steps = 6, { contact = {}, rest = 0 } = {}) {
   const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
-  await touch('touchStart', [{ x: from.x, y: from.y }]);
+  await touch('touchStart', [{ x: from.x, y: from.y, ...contact }]);
   for (let step = 1; step <= steps; step += 1)
-    await touch('touchMove', [{ x: from.x + ((to.x - from.x) * step) / steps, y: from.y + ((to.y - from.y) * step) / steps }]);
+    await touch('touchMove', [{ x: from.x + ((to.x - from.x) * step) / steps, y: from.y + ((to.y - from.y) * step) / steps, ...contact }]);
+  if (rest) await new Promise((resolve) => setTimeout(resolve, rest));
   await touch('touchEnd', []);
   await page.evaluate(frames);
 }
@@ -271,6 +275,44 @@ describe('on phones and tablets', { concurrency }, () => {
       assert.deepEqual((await screenState(page)).scrolled, noScroll, 'scrolled or zoomed by the drags');
     }, onDevice(device)));
   }
+
+  // Chromium moves a finger's press onto the nearest thing that takes presses, a few pixels in from the
+  // corner (the scroll bars' corner, the Close button); the corner's square is the frame's all the same.
+  test('on a tablet a finger sizes the main window from each corner, at its very edge and over what is drawn inside it', fresh(async (page, { context }) => {
+    const cdp = await context.newCDPSession(page);
+    await page.evaluate(() => {
+      window.cancelled = 0;
+      addEventListener('pointercancel', () => { window.cancelled += 1; }, true);
+    });
+    // A finger's contact area, held still before it lifts.
+    const finger = { contact: { radiusX: 11, radiusY: 11 }, rest: 150 };
+    // Each corner, as which way it lies across and down; each press that many pixels in from it.
+    const corners = [['top left', -1, -1], ['top right', 1, -1], ['bottom left', -1, 1], ['bottom right', 1, 1]];
+    for (const [name, across, down] of corners) {
+      for (const inset of [2, 12]) {
+        const from = (await screenState(page)).pad;
+        const at = { x: across < 0 ? from.left + inset : from.left + from.width - inset,
+          y: down < 0 ? from.top + inset : from.top + from.height - inset };
+        const under = await page.evaluate(({ x, y }) => document.elementFromPoint(x, y)?.className, at);
+        const when = `after a finger dragged the ${name} corner ${inset} px in (over ${under})`;
+        // 30 × 20 smaller, then back.
+        await fingerDrag(page, cdp, at, { x: at.x - 30 * across, y: at.y - 20 * down }, 6, finger);
+        const smaller = await screenState(page);
+        assert.deepEqual(smaller.pad, { left: from.left + (across < 0 ? 30 : 0), top: from.top + (down < 0 ? 20 : 0),
+          width: from.width - 30, height: from.height - 20 }, `frame ${when}`);
+        assertTextAreaFits(smaller, when);
+        const back = { x: at.x - 30 * across, y: at.y - 20 * down };
+        await fingerDrag(page, cdp, back, at, 6, finger);
+        assert.deepEqual((await screenState(page)).pad, from, `frame ${when} and back`);
+      }
+    }
+    assert.equal(await page.evaluate(() => window.cancelled), 0, 'pointercancel events: the browser took a drag over');
+    assert.deepEqual((await screenState(page)).scrolled, noScroll, 'scrolled or zoomed by the drags');
+    await shot(page, 'tablet-corners');
+    // The Close button lies in its corner's square: a tap there still closes the window.
+    await tap(page, page.getByRole('button', { name: 'Close' }));
+    await page.getByRole('button', { name: 'Start GromfPad again' }).waitFor();
+  }, onDevice(devices.find(({ width }) => width === 820))));
 
   // The drawn scroll bars: their areas reach over the text and along the track beyond what is drawn, and
   // what a finger presses there is the bar's, never the text's.
