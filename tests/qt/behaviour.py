@@ -471,6 +471,11 @@ def run_case(binary, desktop, table, rules, case, work):
                     do(program, action)
                 except CaseFailed as failure:
                     raise CaseFailed("step %d, %s: %s" % (number, json.dumps(action), failure))
+                except Exception as failure:  # the accessibility bus's own errors: say what became of the program
+                    state = ("it had ended with exit code %d" % program.app.returncode if program.ended()
+                             else "it still ran")
+                    raise CaseFailed("step %d, %s: %s: %s (%s)" % (number, json.dumps(action),
+                                                                   type(failure).__name__, failure, state))
             expected = {what: xdesktop.resolve(want, rules) for what, want in step.get("expect", {}).items()}
             time.sleep(0.2)  # the last key's answer is on its way
             results = {}
