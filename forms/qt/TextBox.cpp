@@ -321,18 +321,6 @@ bool TextBox::viewportEvent(QEvent* event) {
     return QAbstractScrollArea::viewportEvent(event);
 }
 
-// The glyphs gathered since the last call, in one run of the font's own glyphs at the places the view
-// measured: what drawing each character as text would show, without laying each out again.
-void TextBox::drawGlyphs(QPainter& painter) {
-    if (glyphs_.empty()) return;
-    QGlyphRun run;
-    run.setRawFont(measurer_->rawFont());
-    run.setRawData(glyphs_.data(), glyphPositions_.data(), int(glyphs_.size()));
-    painter.drawGlyphRun(QPointF(0, 0), run);
-    glyphs_.clear();
-    glyphPositions_.clear();
-}
-
 void TextBox::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     painter.setFont(font());
@@ -342,6 +330,19 @@ void TextBox::paintEvent(QPaintEvent* event) {
     const int lineHeight = metrics.lineSpacing();
     const QRect area = event->rect();
     const text::Text& text = view().text();
+    // The glyphs gathered since the last flush, drawn as one run of the font's own glyphs at the places the
+    // view measured: what drawing each character as text would show, without laying each out again.
+    std::vector<quint32> glyphs;
+    std::vector<QPointF> positions;
+    const auto flush = [&] {
+        if (glyphs.empty()) return;
+        QGlyphRun run;
+        run.setRawFont(measurer_->rawFont());
+        run.setRawData(glyphs.data(), positions.data(), int(glyphs.size()));
+        painter.drawGlyphRun(QPointF(0, 0), run);
+        glyphs.clear();
+        positions.clear();
+    };
     for (const PaintLine& line :
          view().paintLines({area.left(), area.top(), area.right() + 1, area.bottom() + 1})) {
         if (line.selectedStart < line.selectedEnd)
@@ -358,17 +359,17 @@ void TextBox::paintEvent(QPaintEvent* event) {
             const std::size_t units = unitsAt(text, i);
             const bool wanted = i >= line.selectedStart && i < line.selectedEnd;
             if (wanted != inSelection) {
-                drawGlyphs(painter);
+                flush();
                 painter.setPen(wanted ? selected : normal);
                 inSelection = wanted;
             }
             const char32_t c = units == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i];
             const quint32 glyph = units == 1 && c > u' ' ? measurer_->glyph(text[i]) : 0;
             if (glyph != 0) {
-                glyphs_.push_back(glyph);
-                glyphPositions_.push_back(QPointF(qreal(x), qreal(baseline)));
+                glyphs.push_back(glyph);
+                positions.push_back(QPointF(qreal(x), qreal(baseline)));
             } else if (c > u' ') {
-                drawGlyphs(painter);
+                flush();
                 const char16_t pair[2] = {text[i], units == 2 ? text[i + 1] : u'\0'};
                 painter.drawText(QPoint(int(x), baseline),
                                  QString(reinterpret_cast<const QChar*>(pair), qsizetype(units)));
@@ -376,7 +377,7 @@ void TextBox::paintEvent(QPaintEvent* event) {
             x += measurer_->advance(c);
             i += units;
         }
-        drawGlyphs(painter);
+        flush();
     }
     if (hasFocus() && caretOn_) painter.fillRect(caretRect(), colours.color(QPalette::Text));
 }

@@ -5,16 +5,13 @@
 #include "forms/text/TextBoxController.hpp"
 
 #include <QAbstractScrollArea>
-#include <QPointF>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 class QMenu;
-class QPainter;
 
 namespace forms::qt {
 
@@ -76,7 +73,6 @@ private:
     void scrollBarAction(Bar bar, int action);
     void restartBlink();
     void popUpContextMenu(const QPoint& globalPos);
-    void drawGlyphs(QPainter& painter);
 
     // What the controller asks after each change of the view.
     void textChanged() override;
@@ -90,8 +86,6 @@ private:
 
     KeyPressed keyPressed_;
     std::unique_ptr<Measurer> measurer_;
-    std::vector<quint32> glyphs_; // of the paint in progress, drawn together
-    std::vector<QPointF> glyphPositions_;
     TextBoxController controller_;
     qsizetype shownLength_ = 0;
     // What a screen reader is told of an assignment, worked out while the old text is still there.
