@@ -58,19 +58,18 @@ def read(files):
 
 def read_lines(lines):
     families, rows = {}, []
-    if True:
-        for line in lines:
-            fields = line.rstrip("\n").split("\t")
-            if fields[0] == "sample" and len(fields) == 8:
-                _, where, figure, size, series, round_, value, unit = fields
-                for name in derived(figure):
-                    key = (where, name, size)
-                    family = families.setdefault(key, Family(where, name, size, unit))
-                    family.add(series, int(round_), float(value))
-            elif fields[0] == "row" and len(fields) == 7:
-                _, where, figure, size, ours, theirs, unit = fields
-                rows.append({"platform": where, "figure": figure, "size": size, "ours": number(ours),
-                             "theirs": number(theirs), "unit": unit})
+    for line in lines:
+        fields = line.rstrip("\n").split("\t")
+        if fields[0] == "sample" and len(fields) == 8:
+            _, where, figure, size, series, round_, value, unit = fields
+            for name in derived(figure):
+                key = (where, name, size)
+                family = families.setdefault(key, Family(where, name, size, unit))
+                family.add(series, int(round_), float(value))
+        elif fields[0] == "row" and len(fields) == 7:
+            _, where, figure, size, ours, theirs, unit = fields
+            rows.append({"platform": where, "figure": figure, "size": size, "ours": number(ours),
+                         "theirs": number(theirs), "unit": unit})
     return families, rows
 
 

@@ -101,8 +101,8 @@ void TextView::assign(text::Text text, TextChange change) {
     scrollCaretIntoView();
 }
 
-// Appends what follows `from` to the index. The last line's last chunk is open: it is measured again with
-// what follows it, so that a chunk never ends where the text happened to end.
+// Appends what follows `from` to the index. The last line's last chunk is open: it goes on with what follows
+// it (only that is measured), so that a chunk never ends where the text happened to end.
 void TextView::grow(std::size_t from) {
     Line& last = lines_.back();
     if (last.start == from && from < text_.size() && isHiddenLf(text_, from)) last.start = from + 1;
