@@ -75,6 +75,13 @@ void focusInPlace(val element) {
     element.call<void>("focus", options);
 }
 
+// Whether the page is laid out for fingers: the stylesheet's own test, under which it gives every target a
+// finger's room and the edges their reach beyond the frame.
+bool laidOutForFingers() {
+    static val coarse = val::global("matchMedia")(std::string("(pointer: coarse)"));
+    return coarse["matches"].as<bool>();
+}
+
 } // namespace
 
 WebWindow::WebWindow(WebPlatform& platform, const WindowDesign& design, WindowEvents& events)
@@ -295,8 +302,7 @@ void WebWindow::buildGrips() {
 // A finger's press (or any, where the page is laid out for fingers) takes a finger's room of the frame.
 void WebWindow::framePressed(val event) {
     if (event["button"].as<int>() != 0 || maximised_) return;
-    static val coarse = val::global("matchMedia")(std::string("(pointer: coarse)"));
-    const Pointer pointer = event["pointerType"].as<std::string>() == "touch" || coarse["matches"].as<bool>()
+    const Pointer pointer = event["pointerType"].as<std::string>() == "touch" || laidOutForFingers()
                                 ? Pointer::Finger
                                 : Pointer::Mouse;
     val box = frame_.call<val>("getBoundingClientRect");
@@ -518,14 +524,9 @@ void WebWindow::desktopResized() {
     setRect(keptOnDesktop(rect_));
 }
 
-// The room that a finger needs beyond a window's edges to take hold of them, where the stylesheet lays the
-// page out for fingers (its --reach, the frame's own finger reach).
-double WebWindow::reach() const {
-    val style = val::global("getComputedStyle")(frame_);
-    const double reach =
-        val::global("parseFloat")(style.call<val>("getPropertyValue", std::string("--reach"))).as<double>();
-    return std::isfinite(reach) ? std::max(reach, 0.0) : 0;
-}
+// The room that a finger needs beyond a window's edges to take hold of them, where the page is laid out for
+// fingers (the stylesheet's --reach, which the frame's finger reach sets).
+double WebWindow::reach() const { return laidOutForFingers() ? fingerReach(drawnFrame(design_)) : 0; }
 
 // RECT where it is wholly on the seen desktop; otherwise moved and, if it must, made smaller to fit, with
 // room around it to take hold of its edges.
