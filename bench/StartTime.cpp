@@ -2,6 +2,8 @@
 // X server: the window's MapNotify, then the answer to a _NET_WM_PING sent to it. Runs the given
 // programs in turn, several rounds, and prints each start as a line: series, round, milliseconds.
 // Usage: gromfpad_start_time ROUNDS SERIES=PROGRAM... (needs DISPLAY)
+#include "bench/InTurn.hpp"
+
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -123,11 +125,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "StartTime: %s showed no window that answers\n", each.program.c_str());
             return 1;
         }
-    // Round by round, the programs in turn, so that a slow moment of the machine falls on all of them;
-    // round r starts with the program r mod their number, so that none is always first.
+    // Round by round, the programs in turn, so that a slow moment of the machine falls on all of them.
     for (int round = 0; round < rounds; ++round)
-        for (std::size_t i = 0; i < series.size(); ++i) {
-            const Series& each = series[(static_cast<std::size_t>(round) + i) % series.size()];
+        for (const Series& each : bench::inTurn(series, round)) {
             const double ms = timeStart(connection.x, each.program.c_str());
             if (ms < 0) {
                 std::fprintf(stderr, "StartTime: %s showed no window that answers\n", each.program.c_str());

@@ -2,6 +2,7 @@
 // ordinary editable text box and a second one, and its peak memory after many keys above the program idle.
 // Prints tab-separated samples on stdout, one a measurement; progress goes to stderr.
 #include "TypedText.hpp"
+#include "bench/InTurn.hpp"
 #include "forms/qt/GuardedApplication.hpp"
 #include "forms/qt/QtPlatform.hpp"
 #include "ui/Identity.hpp"
@@ -147,13 +148,9 @@ struct Boxes {
         const char* name;
         Box* box;
     };
-    // Round r starts with series r mod 3, so that no series is always first.
-    std::array<Series, 3> inTurn(int round) {
+    std::vector<Series> inTurn(int round) {
         const std::array<Series, 3> all{{{"ours", &program}, {"base", &base}, {"base2", &base2}}};
-        std::array<Series, 3> order{};
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = all[(static_cast<std::size_t>(round) + i) % all.size()];
-        return order;
+        return bench::inTurn(all, round);
     }
 };
 

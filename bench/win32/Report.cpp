@@ -1,6 +1,8 @@
 // Samples and notes into their files, the performance counter, the median, and the series' turns.
 #include "Report.hpp"
 
+#include "bench/InTurn.hpp"
+
 #include "forms/win32/Windows.hpp"
 
 #include <algorithm>
@@ -52,12 +54,7 @@ const char* seriesName(Series series) {
     return "?";
 }
 
-std::vector<Series> seriesInTurn(int round) {
-    std::vector<Series> order;
-    for (int i = 0; i < 3; ++i)
-        order.push_back(allSeries[(round + i) % 3]);
-    return order;
-}
+std::vector<Series> seriesInTurn(int round) { return bench::inTurn(allSeries, round); }
 
 Report::Report(const std::wstring& samplesPath, const std::wstring& notesPath)
     : samples_(openForAppending(samplesPath)), notes_(nullptr) {
